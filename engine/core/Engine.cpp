@@ -1,0 +1,222 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
+#include "engine/data/DataError.h"
+#include "engine/data/EngineTypes.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+struct Hooks {
+  std::vector<std::function<void()>> before;
+  std::vector<std::function<void()>> after;
+};
+Hooks& StartupHooks() {
+  static Hooks hooks;
+  return hooks;
+}
+
+std::vector<std::string> ReadSceneList(const std::filesystem::path& assetsDir) {
+  std::filesystem::path file = assetsDir / "Scenes" / "SceneList.json";
+  std::ifstream in(file);
+  if (!in) return {};
+  Json j = Json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+    throw DataError(file.string() + ": expected {\"scenes\": [\"Scenes/Name.json\", ...]}");
+  std::vector<std::string> out;
+  for (size_t i = 0; i < j["scenes"].size(); ++i) {
+    if (!j["scenes"][i].is_string()) throw DataError(fmt::format("{}: /scenes/{}: expected a scene path", file.string(), i));
+    out.push_back(j["scenes"][i].get<std::string>());
+  }
+  return out;
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : _assetsDir(std::move(options.assetsDir)), _store(std::move(options.store)) {
+  if (g_current) throw std::logic_error("Only one Engine may exist at a time");
+  g_current = this;
+  RegisterEngineTypes();
+  Time::Reset();
+  Time::SetFixedRealTimeFromFrames(options.realTimeFromFrames);
+  Input::Reset();
+  Application::Reset();
+  SceneManager::Reset();
+  Tweens::KillAll();
+  if (!_store) _store = std::make_unique<KeyValueStore>(std::make_unique<MemoryStoreBackend>());
+  PlayerPrefs::SetCurrent(_store.get());
+  if (!_assetsDir.empty()) {
+    Application::SetDataPath(_assetsDir.string());
+    Resources::SetRoots({_assetsDir / "Resources"});
+  }
+  SceneManager::SetBuildScenes(options.buildScenes.empty() && !_assetsDir.empty() ? ReadSceneList(_assetsDir)
+                                                                                   : options.buildScenes);
+  std::filesystem::path assets = _assetsDir;
+  SceneManager::sceneReader = [assets](SceneData& scene, const std::string& path) {
+    SceneLoader::ReadSceneFile(assets / path, path, scene);
+  };
+}
+
+Engine::~Engine() {
+  Quit();
+  _routines.Clear();
+  Tweens::KillAll();
+  SceneManager::Reset();
+  Resources::Clear();
+  _pendingDestroy.clear();
+  _graveyard.clear();
+  _unstarted.clear();
+  _updaters.clear();
+  _all.clear();
+  SceneManager::sceneReader = nullptr;
+  if (PlayerPrefs::Current() == _store.get()) PlayerPrefs::SetCurrent(nullptr);
+  g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::AddBeforeFirstSceneHook(std::function<void()> hook) { StartupHooks().before.push_back(std::move(hook)); }
+void Engine::AddAfterFirstSceneHook(std::function<void()> hook) { StartupHooks().after.push_back(std::move(hook)); }
+void Engine::ClearStartupHooks() {
+  StartupHooks().before.clear();
+  StartupHooks().after.clear();
+}
+
+void Engine::Start() {
+  if (_started) return;
+  _started = true;
+  for (auto& hook : StartupHooks().before) hook();
+  if (!SceneManager::BuildScenes().empty()) {
+    SceneManager::LoadScene(0);
+    SceneManager::ProcessPending();
+  }
+  for (auto& hook : StartupHooks().after) hook();
+}
+
+void Engine::Step(float unscaledDt) {
+  if (_quit) return;
+  Time::BeginFrame(unscaledDt);
+  Input::BeginFrame();
+  RunStarts();
+  RunUpdates();
+  _routines.Tick();
+  Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+  RunEndOfFrameDestruction();
+  if (SceneManager::HasPending()) SceneManager::ProcessPending();
+  _graveyard.clear();
+  CompactBehaviourLists();
+  if (_renderer) _renderer->RenderFrame();
+  _store->CommitDirty();
+  if (Application::QuitRequested()) Quit();
+}
+
+void Engine::Quit() {
+  if (_quit) return;
+  _quit = true;
+  Application::SetIsQuitting(true);
+  for (size_t i = 0; i < _all.size(); ++i)
+    if (MonoBehaviour* mb = _all[i].Get()) SafeCall(mb, "OnApplicationQuit", [mb] { mb->OnApplicationQuit(); });
+  _store->Save();
+}
+
+void Engine::RegisterBehaviour(MonoBehaviour* behaviour) {
+  _all.emplace_back(behaviour);
+  _unstarted.emplace_back(behaviour);
+  if (behaviour->WantsUpdate()) _updaters.emplace_back(behaviour);
+}
+
+void Engine::QueueDestroy(Object* object) { _pendingDestroy.emplace_back(object); }
+
+void Engine::Bury(std::unique_ptr<Object> object) { _graveyard.push_back(std::move(object)); }
+
+void Engine::NotifyActivated(MonoBehaviour* mb) {
+  if (!mb->IsAlive()) return;
+  if (!mb->_awoken) {
+    mb->_awoken = true;
+    SafeCall(mb, "Awake", [mb] { mb->Awake(); });
+  }
+  if (!mb->IsAlive() || !mb->enabled() || mb->_enableNotified) return;
+  if (!mb->gameObject() || !mb->gameObject()->activeInHierarchy()) return;
+  mb->_enableNotified = true;
+  SafeCall(mb, "OnEnable", [mb] { mb->OnEnable(); });
+}
+
+void Engine::NotifyDeactivated(MonoBehaviour* mb) {
+  if (!mb->_enableNotified) return;
+  mb->_enableNotified = false;
+  SafeCall(mb, "OnDisable", [mb] { mb->OnDisable(); });
+  // Deactivating the object (not just disabling the behaviour) stops its routines.
+  if (mb->gameObject() && !mb->gameObject()->activeInHierarchy()) _routines.StopAllOf(mb);
+}
+
+void Engine::NotifyDestroyed(MonoBehaviour* mb) {
+  _routines.StopAllOf(mb);
+  _routines.CancelInvokesOf(mb);
+  if (mb->_awoken) SafeCall(mb, "OnDestroy", [mb] { mb->OnDestroy(); });
+}
+
+void Engine::ReportCallbackError(MonoBehaviour* mb, const char* what, const std::exception& error) {
+  std::string where = "?";
+  if (mb) {
+    const TypeInfo* type = TypeRegistry::Of(*mb);
+    where = fmt::format("{} on '{}'", type ? type->name : std::string("component"),
+                        mb->gameObject() ? mb->gameObject()->Name() : std::string());
+  }
+  Log::Error(fmt::format("Exception in {} of {}: {}", what, where, error.what()));
+}
+
+void Engine::RunStarts() {
+  for (size_t i = 0; i < _unstarted.size(); ++i) {
+    MonoBehaviour* mb = _unstarted[i].Get();
+    if (!mb || mb->_started || !mb->_awoken || !mb->isActiveAndEnabled()) continue;
+    mb->_started = true;
+    SafeCall(mb, "Start", [mb] { mb->Start(); });
+  }
+  _unstarted.erase(std::remove_if(_unstarted.begin(), _unstarted.end(),
+                                  [](const Ref<MonoBehaviour>& r) { return !r || r->_started; }),
+                   _unstarted.end());
+}
+
+void Engine::RunUpdates() {
+  size_t count = _updaters.size();  // behaviours added during Update wait for their Start
+  for (size_t i = 0; i < count; ++i) {
+    MonoBehaviour* mb = _updaters[i].Get();
+    if (!mb || !mb->_started || !mb->enabled() || !mb->gameObject()->activeInHierarchy()) continue;
+    SafeCall(mb, "Update", [mb] { mb->Update(); });
+  }
+}
+
+void Engine::RunEndOfFrameDestruction() {
+  // Destruction can queue more destruction (OnDestroy destroying others): run until empty.
+  while (!_pendingDestroy.empty()) {
+    std::vector<Ref<Object>> batch = std::move(_pendingDestroy);
+    _pendingDestroy.clear();
+    for (auto& ref : batch)
+      if (Object* o = ref.Get()) DestroyImmediate(o);
+  }
+}
+
+void Engine::CompactBehaviourLists() {
+  auto dead = [](const Ref<MonoBehaviour>& r) { return !r; };
+  _updaters.erase(std::remove_if(_updaters.begin(), _updaters.end(), dead), _updaters.end());
+  _all.erase(std::remove_if(_all.begin(), _all.end(), dead), _all.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// A named node of a scene: a transform, any number of components, an active flag.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+struct SceneData;
+struct LifetimeAccess;
+
+class GameObject final : public Object {
+ public:
+  // Creates an empty object (with its transform) in the active scene, or in `scene`.
+  static GameObject* Create(std::string name = "GameObject");
+  static GameObject* Create(std::string name, Scene scene);
+  ~GameObject() override;
+
+  [[nodiscard]] Transform* transform() const { return _transform; }
+  [[nodiscard]] bool activeSelf() const { return _activeSelf; }
+  [[nodiscard]] bool activeInHierarchy() const { return _activeInHierarchy; }
+  void SetActive(bool value);
+  [[nodiscard]] Scene scene() const;
+
+  template <typename T>
+  T* AddComponent() {
+    auto component = std::make_unique<T>();
+    ConfigureNewBehaviour(component.get());
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+  }
+  // Attaches a component made elsewhere (the serializer); runs its creation callbacks.
+  Component* Attach(std::unique_ptr<Component> component);
+
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : _components)
+      if (c->IsAlive())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <typename T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (auto& c : _components)
+      if (c->IsAlive())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+ private:
+  friend class Transform;
+  friend class Engine;
+  friend class SceneManager;
+  friend class SceneLoader;
+  friend class SceneLoaderAccess;
+  friend struct LifetimeAccess;
+  GameObject();
+  void OnParentChanged();
+  void RefreshHierarchyActive();
+  std::unique_ptr<Component> Detach(Component* component);
+
+  SceneData* _scene = nullptr;
+  Transform* _transform = nullptr;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+  return _gameObject ? _gameObject->GetComponent<T>() : nullptr;
+}
+template <typename T>
+void Component::GetComponents(std::vector<T*>& out) const {
+  if (_gameObject) _gameObject->GetComponents(out);
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !_activeInHierarchy) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (Transform* child : _transform->Children())
+    if (T* found = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return found;
+  return nullptr;
+}
+
+template <typename T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !_activeInHierarchy) return;
+  GetComponents(out);
+  for (Transform* child : _transform->Children()) child->gameObject()->GetComponentsInChildren(out, includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/core/Lifetime.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+namespace {
+
+void Bury(std::unique_ptr<Object> object) {
+  if (Engine* engine = Engine::Current()) engine->Bury(std::move(object));
+  // Without an engine nothing can be on a frame's stack: free at once.
+}
+
+void RunDestroyCallbacks(GameObject* go, Engine* engine) {
+  for (size_t i = 0; i < go->Components().size(); ++i) {
+    auto* mb = dynamic_cast<MonoBehaviour*>(go->Components()[i].get());
+    if (!mb || !mb->IsAlive()) continue;
+    if (engine) engine->NotifyDeactivated(mb);
+  }
+  for (size_t i = 0; i < go->Components().size(); ++i) {
+    auto* mb = dynamic_cast<MonoBehaviour*>(go->Components()[i].get());
+    if (!mb || !mb->IsAlive()) continue;
+    if (engine) engine->NotifyDestroyed(mb);
+  }
+}
+
+}  // namespace
+
+// Friend access to the object model lives in one helper.
+class SceneLoader;
+struct LifetimeAccess {
+  static void DestroyGameObjectNow(GameObject* go);
+  static void DestroyComponentNow(Component* c);
+};
+
+void LifetimeAccess::DestroyGameObjectNow(GameObject* go) {
+  if (!go || !go->IsAlive()) return;
+  Engine* engine = Engine::Current();
+  std::vector<Transform*> children = go->transform()->Children();
+  for (Transform* child : children)
+    if (child->IsAlive()) DestroyGameObjectNow(child->gameObject());
+  if (!go->IsAlive()) return;  // a callback of a child destroyed it already
+  RunDestroyCallbacks(go, engine);
+  if (!go->IsAlive()) return;
+  for (auto& c : go->Components()) c->MarkDestroyed();
+  go->MarkDestroyed();
+  go->transform()->SetParent(nullptr, false);
+  SceneData* scene = SceneManager::Data(go->scene());
+  if (!scene && SceneManager::AssetHolder().handle == go->scene().handle) scene = &SceneManager::AssetHolder();
+  if (!scene) return;
+  auto it = std::find_if(scene->objects.begin(), scene->objects.end(), [&](auto& o) { return o.get() == go; });
+  if (it == scene->objects.end()) return;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  scene->objects.erase(it);
+  Bury(std::move(owned));
+}
+
+void LifetimeAccess::DestroyComponentNow(Component* c) {
+  if (!c || !c->IsAlive()) return;
+  if (dynamic_cast<Transform*>(c)) {
+    Log::Error("Can't destroy Transform component of '" + c->gameObject()->Name() +
+               "'. If you want to destroy the game object, call Destroy on the game object instead.");
+    return;
+  }
+  Engine* engine = Engine::Current();
+  if (auto* mb = dynamic_cast<MonoBehaviour*>(c); mb && engine) {
+    engine->NotifyDeactivated(mb);
+    engine->NotifyDestroyed(mb);
+  }
+  if (!c->IsAlive()) return;
+  c->MarkDestroyed();
+  if (std::unique_ptr<Component> owned = c->gameObject()->Detach(c)) Bury(std::move(owned));
+}
+
+void Destroy(Object* object) {
+  if (!object || !object->IsAlive()) return;
+  if (Engine* engine = Engine::Current()) {
+    engine->QueueDestroy(object);
+  } else {
+    DestroyImmediate(object);
+  }
+}
+
+void DestroyImmediate(Object* object) {
+  if (!object || !object->IsAlive()) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) LifetimeAccess::DestroyGameObjectNow(go);
+  else if (auto* c = dynamic_cast<Component*>(object)) LifetimeAccess::DestroyComponentNow(c);
+  else object->MarkDestroyed();  // assets: references read empty; the resource cache frees them
+}
+
+void DontDestroyOnLoad(Object* object) {
+  GameObject* go = dynamic_cast<GameObject*>(object);
+  if (!go)
+    if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
+  if (!go || !go->IsAlive()) return;
+  SceneManager::MoveToPersistentScene(go);
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Scripted components. Lifecycle, in order: Awake (on creation, once the object is active),
+// OnEnable (each time it becomes enabled and active), Start (once, before the first Update),
+// Update (each frame while enabled and active, only for classes that override it), OnDisable,
+// OnDestroy, and OnApplicationQuit on every live behaviour at quit.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Coroutine.h"
+
+namespace engine {
+
+class MonoBehaviour : public Behaviour {
+ public:
+  MonoBehaviour() = default;
+  ~MonoBehaviour() override;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+
+  // Runs `routine` until its first wait, then resumes it from the frame loop. The routine stops
+  // when this behaviour is destroyed or its object deactivated.
+  CoroutineHandle StartCoroutine(Coroutine routine);
+  void StopCoroutine(CoroutineHandle handle);
+  void StopAllCoroutines();
+
+  // Calls the registered method `methodName` of this behaviour after `delaySeconds` of scaled time.
+  // An unknown name is logged as an error when the call would run.
+  void Invoke(std::string_view methodName, float delaySeconds);
+  void CancelInvoke();
+  [[nodiscard]] bool IsInvoking(std::string_view methodName) const;
+
+  [[nodiscard]] bool HasStarted() const { return _started; }
+  [[nodiscard]] bool HasAwoken() const { return _awoken; }
+  [[nodiscard]] bool WantsUpdate() const { return _wantsUpdate; }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  template <typename T>
+  friend void ConfigureNewBehaviour(T*);
+  bool _awoken = false;
+  bool _started = false;
+  bool _enableNotified = false;  // OnEnable ran without a matching OnDisable
+  bool _wantsUpdate = true;
+};
+
+// Marks whether T overrides Update, so that only updating behaviours are visited each frame.
+template <typename T>
+void ConfigureNewBehaviour(T* behaviour) {
+  if constexpr (std::is_base_of_v<MonoBehaviour, T>) {
+    behaviour->_wantsUpdate = !std::is_same_v<decltype(&T::Update), void (MonoBehaviour::*)()>;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/data/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/SceneManager.h"
+
+// A resource file is {"assets": [{"id": 1, "type": "ModuleRegistry", "name": "...", "fields": {...}}],
+//                     "prefab": { ...an object tree... }}; both keys are optional. Objects of the file
+// refer to each other by id and to other resources by name.
+namespace engine {
+namespace {
+
+struct LoadedFile {
+  std::vector<std::unique_ptr<Object>> assets;
+  std::vector<Object*> objects;  // assets, then the prefab's root object
+};
+
+struct ResourceState {
+  std::vector<std::filesystem::path> roots;
+  std::map<std::string, LoadedFile> files;                     // by file path
+  std::map<std::string, std::vector<std::unique_ptr<Object>>> memory;  // by resource name
+  std::set<std::string> loading;                                // files being read (cycle guard)
+};
+
+ResourceState& RS() {
+  static ResourceState state;
+  return state;
+}
+
+bool IsSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+  std::filesystem::path p(name);
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+const char* const kAssetKeys[] = {"id", "type", "name", "fields"};
+
+LoadedFile ReadResourceFile(const std::filesystem::path& file, const std::string& display) {
+  std::ifstream in(file);
+  if (!in) throw DataError(display + ": cannot open file");
+  std::stringstream text;
+  text << in.rdbuf();
+  Json doc = Json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded()) {
+    try {
+      [[maybe_unused]] Json again = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+      throw DataError(fmt::format("{}: not valid JSON: {}", display, e.what()));
+    }
+  }
+  ReadContext ctx(display);
+  if (!doc.is_object()) ctx.Fail("expected a resource object with \"assets\" and/or \"prefab\"");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "assets" && it.key() != "prefab") {
+      ReadContext::Scope s(ctx, it.key());
+      ctx.Fail(fmt::format("unknown key '{}' of a resource file", it.key()));
+    }
+  LoadedFile out;
+  std::vector<std::pair<const TypeInfo*, const Json*>> pendingFields;
+  if (doc.contains("assets")) {
+    ReadContext::Scope s(ctx, "assets");
+    const Json& list = doc["assets"];
+    if (!list.is_array()) ctx.Fail("expected an array of assets");
+    for (size_t i = 0; i < list.size(); ++i) {
+      ReadContext::Scope si(ctx, i);
+      const Json& a = list[i];
+      if (!a.is_object()) ctx.Fail("expected an asset description");
+      for (auto it = a.begin(); it != a.end(); ++it) {
+        bool known = false;
+        for (const char* k : kAssetKeys) known = known || it.key() == k;
+        if (!known) ctx.Fail(fmt::format("unknown key '{}' of an asset", it.key()));
+      }
+      if (!a.contains("type") || !a["type"].is_string()) ctx.Fail("an asset needs a \"type\" name");
+      const TypeInfo* type = TypeRegistry::Find(a["type"].get<std::string>());
+      if (!type) ctx.Fail(fmt::format("unknown type '{}'", a["type"].get<std::string>()));
+      if (type->kind != TypeKind::Asset || !type->create)
+        ctx.Fail(fmt::format("'{}' is not an asset class that can be created", type->name));
+      std::unique_ptr<Object> object = type->create();
+      object->SetName(a.contains("name") && a["name"].is_string() ? a["name"].get<std::string>()
+                                                                  : std::filesystem::path(display).stem().string());
+      if (a.contains("id")) {
+        ReadContext::Scope sid(ctx, "id");
+        if (!a["id"].is_number_integer()) ctx.Fail("expected an integer id");
+        ctx.RegisterId(a["id"].get<int64_t>(), object.get());
+      }
+      out.objects.push_back(object.get());
+      out.assets.push_back(std::move(object));
+    }
+    // Fields after every asset of the file exists, so they may refer to each other by id.
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i].contains("fields")) continue;
+      ReadContext::Scope si(ctx, i);
+      ReadContext::Scope sf(ctx, "fields");
+      const TypeInfo* type = TypeRegistry::Of(*out.assets[i]);
+      TypeRegistry::ReadFields(*type, out.assets[i].get(), list[i]["fields"], ctx);
+    }
+  }
+  GameObject* prefabRoot = nullptr;
+  if (doc.contains("prefab")) {
+    ReadContext::Scope s(ctx, "prefab");
+    auto roots = SceneLoader::ReadObjects(Json::array({doc["prefab"]}), ctx, SceneManager::AssetHolder());
+    prefabRoot = roots.front();
+    out.objects.push_back(prefabRoot);
+  }
+  try {
+    ctx.RunFixups();
+  } catch (...) {
+    if (prefabRoot) DestroyImmediate(prefabRoot);
+    throw;
+  }
+  return out;
+}
+
+}  // namespace
+
+void Resources::SetRoots(std::vector<std::filesystem::path> roots) { RS().roots = std::move(roots); }
+const std::vector<std::filesystem::path>& Resources::Roots() { return RS().roots; }
+
+std::vector<Object*> Resources::LoadAllObjects(std::string_view name) {
+  std::vector<Object*> out;
+  if (!IsSafeName(name)) return out;
+  for (const auto& root : RS().roots) {
+    std::filesystem::path file = root / (std::string(name) + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    std::string key = file.lexically_normal().string();
+    auto it = RS().files.find(key);
+    if (it == RS().files.end()) {
+      if (RS().loading.count(key))
+        throw DataError(fmt::format("{}: refers to itself through its references (a cycle of assets)", key));
+      RS().loading.insert(key);
+      try {
+        LoadedFile loaded = ReadResourceFile(file, key);
+        RS().loading.erase(key);
+        it = RS().files.emplace(key, std::move(loaded)).first;
+      } catch (...) {
+        RS().loading.erase(key);
+        throw;
+      }
+    }
+    for (Object* o : it->second.objects)
+      if (o->IsAlive()) out.push_back(o);
+  }
+  if (auto m = RS().memory.find(std::string(name)); m != RS().memory.end())
+    for (auto& o : m->second)
+      if (o->IsAlive()) out.push_back(o.get());
+  return out;
+}
+
+Object* Resources::AddInMemory(std::string name, std::unique_ptr<Object> object) {
+  Object* raw = object.get();
+  if (raw && raw->Name().empty()) raw->SetName(name);
+  RS().memory[std::move(name)].push_back(std::move(object));
+  return raw;
+}
+
+size_t Resources::UnloadUnusedAssets() {
+  // Configuration assets are small and stay loaded for the process; templates stay cached so a
+  // reload of a level costs no parse. Nothing is released.
+  return 0;
+}
+
+void Resources::Clear() {
+  for (auto& [key, file] : RS().files)
+    for (Object* o : file.objects)
+      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyImmediate(go);
+  RS().files.clear();
+  RS().memory.clear();
+  RS().loading.clear();
+}
+
+Object* ResolveAssetReference(std::string_view name, const std::function<bool(Object*)>& isWanted, ReadContext& ctx) {
+  std::vector<Object*> all;
+  try {
+    all = Resources::LoadAllObjects(name);
+  } catch (const DataError& e) {
+    ctx.Fail(fmt::format("asset '{}' failed to load: {}", name, e.what()));
+  }
+  for (Object* o : all)
+    if (isWanted(o)) return o;
+  ctx.Fail(fmt::format("no asset named '{}' of the wanted type in the resource folders", name));
+}
+
+}  // namespace engine

@@ -1,0 +1,292 @@
+#include "engine/data/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/SceneData.h"
+
+namespace engine {
+namespace {
+
+const char* const kObjectKeys[] = {"id", "name", "active", "transform", "components", "children"};
+const char* const kComponentKeys[] = {"type", "id", "enabled", "fields"};
+
+template <size_t N>
+void CheckKeys(const Json& j, const char* const (&allowed)[N], ReadContext& c, std::string_view what) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool ok = false;
+    for (const char* a : allowed) ok = ok || it.key() == a;
+    if (!ok) {
+      ReadContext::Scope s(c, it.key());
+      c.Fail(fmt::format("unknown key '{}' of {}", it.key(), what));
+    }
+  }
+}
+
+void RegisterOptionalId(const Json& j, Object* object, ReadContext& c) {
+  if (!j.contains("id")) return;
+  ReadContext::Scope s(c, "id");
+  if (!j["id"].is_number_integer()) c.Fail("expected an integer id");
+  c.RegisterId(j["id"].get<int64_t>(), object);
+}
+
+struct Builder {
+  ReadContext& ctx;
+  SceneData& scene;
+  std::vector<GameObject*> made;  // every object made, for clean-up on failure
+
+  GameObject* MakeObject(const Json& j, Transform* parent);
+};
+
+}  // namespace
+
+// Creates objects directly in a scene record; GameObject's constructor is private to the model.
+class SceneLoaderAccess {
+ public:
+  static GameObject* NewObjectIn(SceneData& scene, std::string name) {
+    std::unique_ptr<GameObject> go(new GameObject());
+    go->SetName(std::move(name));
+    go->_scene = &scene;
+    GameObject* raw = go.get();
+    scene.objects.push_back(std::move(go));
+    return raw;
+  }
+  static void SetActiveSilently(GameObject* go, bool active, bool parentActive) {
+    go->_activeSelf = active;
+    go->_activeInHierarchy = active && parentActive;
+  }
+  static void SetEnabledSilently(Behaviour* b, bool enabled) { b->_enabled = enabled; }
+};
+
+GameObject* Builder::MakeObject(const Json& j, Transform* parent) {
+  if (!j.is_object()) ctx.Fail("expected an object description");
+  CheckKeys(j, kObjectKeys, ctx, "an object");
+  std::string name = "GameObject";
+  if (j.contains("name")) {
+    ReadContext::Scope s(ctx, "name");
+    Serde<std::string>::Read(j["name"], name, ctx);
+  }
+  bool active = true;
+  if (j.contains("active")) {
+    ReadContext::Scope s(ctx, "active");
+    Serde<bool>::Read(j["active"], active, ctx);
+  }
+  GameObject* go = SceneLoaderAccess::NewObjectIn(scene, name);
+  made.push_back(go);
+  RegisterOptionalId(j, go, ctx);
+  if (parent) go->transform()->SetParent(parent, false);
+  SceneLoaderAccess::SetActiveSilently(go, active, !parent || parent->gameObject()->activeInHierarchy());
+
+  if (j.contains("transform")) {
+    ReadContext::Scope s(ctx, "transform");
+    const Json& t = j["transform"];
+    if (!t.is_object()) ctx.Fail("expected an object");
+    RegisterOptionalId(t, go->transform(), ctx);
+    Json fields = t;
+    fields.erase("id");
+    TypeRegistry::ReadFields(*TypeRegistry::Find(typeid(Transform)), static_cast<Object*>(go->transform()), fields,
+                             ctx);
+  }
+
+  if (j.contains("components")) {
+    ReadContext::Scope s(ctx, "components");
+    const Json& list = j["components"];
+    if (!list.is_array()) ctx.Fail("expected an array of components");
+    for (size_t i = 0; i < list.size(); ++i) {
+      ReadContext::Scope si(ctx, i);
+      const Json& cj = list[i];
+      if (!cj.is_object()) ctx.Fail("expected a component description");
+      CheckKeys(cj, kComponentKeys, ctx, "a component");
+      if (!cj.contains("type") || !cj["type"].is_string()) ctx.Fail("a component needs a \"type\" name");
+      std::string typeName = cj["type"].get<std::string>();
+      const TypeInfo* type = TypeRegistry::Find(typeName);
+      if (!type) ctx.Fail(fmt::format("unknown type '{}'", typeName));
+      if (type->kind != TypeKind::Component || !type->create)
+        ctx.Fail(fmt::format("'{}' is not a component class that can be created", typeName));
+      std::unique_ptr<Object> made = type->create();
+      auto* component = dynamic_cast<Component*>(made.get());
+      made.release();
+      std::unique_ptr<Component> owned(component);
+      if (auto* b = dynamic_cast<Behaviour*>(component); b && cj.contains("enabled")) {
+        ReadContext::Scope se(ctx, "enabled");
+        bool enabled = true;
+        Serde<bool>::Read(cj["enabled"], enabled, ctx);
+        SceneLoaderAccess::SetEnabledSilently(b, enabled);
+      }
+      go->Attach(std::move(owned));
+      RegisterOptionalId(cj, component, ctx);
+      if (cj.contains("fields")) {
+        ReadContext::Scope sf(ctx, "fields");
+        TypeRegistry::ReadFields(*type, static_cast<Object*>(component), cj["fields"], ctx);
+      }
+    }
+  }
+
+  if (j.contains("children")) {
+    ReadContext::Scope s(ctx, "children");
+    const Json& list = j["children"];
+    if (!list.is_array()) ctx.Fail("expected an array of objects");
+    for (size_t i = 0; i < list.size(); ++i) {
+      ReadContext::Scope si(ctx, i);
+      MakeObject(list[i], go->transform());
+    }
+  }
+  return go;
+}
+
+std::vector<GameObject*> SceneLoader::ReadObjects(const Json& objects, ReadContext& ctx, SceneData& scene) {
+  Builder builder{ctx, scene, {}};
+  std::vector<GameObject*> roots;
+  Engine* engine = Engine::Current();
+  if (engine) engine->SuspendLifecycle();
+  try {
+    if (!objects.is_array()) ctx.Fail("expected an array of objects");
+    for (size_t i = 0; i < objects.size(); ++i) {
+      ReadContext::Scope s(ctx, i);
+      roots.push_back(builder.MakeObject(objects[i], nullptr));
+    }
+  } catch (...) {
+    for (auto it = builder.made.rbegin(); it != builder.made.rend(); ++it) DestroyImmediate(*it);
+    if (engine) engine->ResumeLifecycle();
+    throw;
+  }
+  if (engine) engine->ResumeLifecycle();
+  return roots;
+}
+
+void SceneLoader::ReadScene(const Json& document, ReadContext& ctx, SceneData& scene) {
+  if (!document.is_object()) ctx.Fail("expected a scene object {\"objects\": [...]}");
+  for (auto it = document.begin(); it != document.end(); ++it)
+    if (it.key() != "objects") {
+      ReadContext::Scope s(ctx, it.key());
+      ctx.Fail(fmt::format("unknown key '{}' of a scene", it.key()));
+    }
+  std::vector<GameObject*> roots;
+  {
+    ReadContext::Scope s(ctx, "objects");
+    roots = ReadObjects(document.value("objects", Json::array()), ctx, scene);
+  }
+  try {
+    ctx.RunFixups();
+  } catch (...) {
+    for (GameObject* root : roots) DestroyImmediate(root);
+    throw;
+  }
+}
+
+void SceneLoader::ReadSceneFile(const std::filesystem::path& file, const std::string& displayName, SceneData& scene) {
+  std::ifstream in(file);
+  if (!in) throw DataError(displayName + ": cannot open " + file.string());
+  std::stringstream text;
+  text << in.rdbuf();
+  Json document = Json::parse(text.str(), nullptr, false);
+  if (document.is_discarded()) {
+    // Parse again with exceptions for the byte position of the fault.
+    try {
+      [[maybe_unused]] Json again = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+      throw DataError(fmt::format("{}: not valid JSON: {}", displayName, e.what()));
+    }
+    throw DataError(displayName + ": not valid JSON");
+  }
+  ReadContext ctx(displayName);
+  ReadScene(document, ctx, scene);
+}
+
+namespace {
+
+void AssignIds(GameObject* go, WriteContext& w, int64_t& next) {
+  w.ids[go] = next++;
+  for (auto& c : go->Components()) w.ids[c.get()] = next++;
+  for (Transform* child : go->transform()->Children()) AssignIds(child->gameObject(), w, next);
+}
+
+Json WriteObject(GameObject* go, WriteContext& w) {
+  Json j;
+  j["id"] = w.ids.at(go);
+  j["name"] = go->Name();
+  j["active"] = go->activeSelf();
+  Json t = TypeRegistry::WriteFields(*TypeRegistry::Find(typeid(Transform)), static_cast<Object*>(go->transform()), w);
+  t["id"] = w.ids.at(go->transform());
+  j["transform"] = t;
+  Json components = Json::array();
+  for (auto& c : go->Components()) {
+    if (!c->IsAlive() || dynamic_cast<Transform*>(c.get())) continue;
+    const TypeInfo* type = TypeRegistry::Of(*c);
+    if (!type) throw DataError("cannot copy '" + go->Name() + "': a component's class is not registered");
+    Json cj;
+    cj["type"] = type->name;
+    cj["id"] = w.ids.at(c.get());
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) cj["enabled"] = b->enabled();
+    cj["fields"] = TypeRegistry::WriteFields(*type, static_cast<Object*>(c.get()), w);
+    components.push_back(std::move(cj));
+  }
+  j["components"] = std::move(components);
+  Json children = Json::array();
+  for (Transform* child : go->transform()->Children())
+    if (child->IsAlive()) children.push_back(WriteObject(child->gameObject(), w));
+  j["children"] = std::move(children);
+  return j;
+}
+
+}  // namespace
+
+Json SceneLoader::WriteHierarchy(GameObject* root, WriteContext& w) {
+  int64_t next = 1;
+  AssignIds(root, w, next);
+  return WriteObject(root, w);
+}
+
+GameObject* SceneLoader::Clone(GameObject* original, SceneData& scene, Transform* parent) {
+  if (!original || !original->IsAlive()) return nullptr;
+  WriteContext w;
+  Json description = WriteHierarchy(original, w);
+  description["name"] = original->Name() + "(Clone)";
+  ReadContext ctx("copy of '" + original->Name() + "'");
+  ctx.externals = w.externals;
+  std::vector<GameObject*> roots = ReadObjects(Json::array({description}), ctx, scene);
+  ctx.RunFixups();
+  GameObject* clone = roots.front();
+  // A template stored inactive makes an inactive copy, as engines do.
+  if (parent) {
+    Engine* engine = Engine::Current();
+    if (engine) engine->SuspendLifecycle();
+    clone->transform()->SetParent(parent, false);
+    SceneLoaderAccess::SetActiveSilently(clone, clone->activeSelf(), parent->gameObject()->activeInHierarchy());
+    if (engine) engine->ResumeLifecycle();
+  }
+  if (Engine* engine = Engine::Current()) {
+    std::vector<GameObject*> order{clone};
+    for (size_t i = 0; i < order.size(); ++i)
+      for (Transform* c : order[i]->transform()->Children()) order.push_back(c->gameObject());
+    std::vector<Ref<GameObject>> refs(order.begin(), order.end());
+    for (auto& ref : refs) {
+      GameObject* go = ref.Get();
+      if (!go) continue;
+      // Children whose active state was read before the parent's fix-up need a refresh.
+      SceneLoaderAccess::SetActiveSilently(
+          go, go->activeSelf(), !go->transform()->parent() || go->transform()->parent()->gameObject()->activeInHierarchy());
+      if (!go->activeInHierarchy()) continue;
+      for (size_t i = 0; i < go->Components().size() && go->IsAlive(); ++i)
+        if (auto* mb = dynamic_cast<MonoBehaviour*>(go->Components()[i].get()))
+          if (mb->IsAlive()) engine->NotifyActivated(mb);
+    }
+  }
+  return clone;
+}
+
+}  // namespace engine
+
+namespace engine {
+Object* WantedComponentOn(Object* object, const std::function<bool(Object*)>& isWanted) {
+  auto* go = dynamic_cast<GameObject*>(object);
+  if (!go) return nullptr;
+  for (auto& c : go->Components())
+    if (c->IsAlive() && isWanted(c.get())) return c.get();
+  return nullptr;
+}
+}  // namespace engine

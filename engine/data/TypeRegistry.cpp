@@ -1,0 +1,115 @@
+#include "engine/data/TypeRegistry.h"
+
+#include <typeinfo>
+
+namespace engine {
+namespace {
+
+struct RegistryState {
+  std::vector<std::unique_ptr<TypeInfo>> types;
+  std::unordered_map<std::string, TypeInfo*> byName;
+  std::unordered_map<std::type_index, TypeInfo*> byType;
+};
+
+RegistryState& R() {
+  static RegistryState state;
+  return state;
+}
+
+}  // namespace
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& f : t->fields)
+      if (f.name == field) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& m : t->methods)
+      if (m.name == method) return &m;
+  return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
+TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+  auto& r = R();
+  // Registering twice keeps the first registration: registration functions may run repeatedly.
+  if (auto it = r.byType.find(info->type); it != r.byType.end()) return *it->second;
+  if (r.byName.count(info->name))
+    throw std::logic_error("Two classes are registered under the type name '" + info->name + "'");
+  TypeInfo* raw = info.get();
+  r.byName[raw->name] = raw;
+  r.byType.emplace(raw->type, raw);
+  r.types.push_back(std::move(info));
+  return *raw;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+  auto& r = R();
+  auto it = r.byName.find(std::string(name));
+  return it == r.byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) {
+  auto& r = R();
+  auto it = r.byType.find(type);
+  return it == r.byType.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Of(const Object& object) { return Find(std::type_index(typeid(object))); }
+
+void detail::ReadFieldList(const std::vector<FieldInfo>& fields, void* self, const Json& j, ReadContext& c,
+                           std::string_view typeName) {
+  if (!j.is_object()) c.Fail(fmt::format("expected an object of fields of {}", typeName));
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const FieldInfo* field = nullptr;
+    for (const auto& f : fields)
+      if (f.name == it.key()) field = &f;
+    ReadContext::Scope s(c, it.key());
+    if (!field) c.Fail(fmt::format("unknown field '{}' of {}", it.key(), typeName));
+    field->read(self, it.value(), c);
+  }
+}
+
+Json detail::WriteFieldList(const std::vector<FieldInfo>& fields, const void* self, WriteContext& w) {
+  Json out = Json::object();
+  for (const auto& f : fields) out[f.name] = f.write(self, w);
+  return out;
+}
+
+void TypeRegistry::ReadFields(const TypeInfo& type, void* self, const Json& fields, ReadContext& ctx) {
+  if (!fields.is_object()) ctx.Fail(fmt::format("expected an object of fields of {}", type.name));
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    ReadContext::Scope s(ctx, it.key());
+    const FieldInfo* field = type.FindField(it.key());
+    if (!field) ctx.Fail(fmt::format("unknown field '{}' of {}", it.key(), type.name));
+    field->read(self, it.value(), ctx);
+  }
+}
+
+Json TypeRegistry::WriteFields(const TypeInfo& type, const void* self, WriteContext& ctx) {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = &type; t; t = t->base) chain.push_back(t);
+  Json out = Json::object();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (const auto& f : (*it)->fields) out[f.name] = f.write(self, ctx);
+  return out;
+}
+
+bool TypeRegistry::InvokeMethod(Object& object, std::string_view method) {
+  const TypeInfo* type = Of(object);
+  if (!type) return false;
+  const MethodInfo* m = type->FindMethod(method);
+  if (!m) return false;
+  m->call(&object);
+  return true;
+}
+
+}  // namespace engine

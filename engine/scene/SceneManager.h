@@ -1,0 +1,58 @@
+#pragma once
+// The scene list (build order), loading by path or list position, single or additive, and
+// unloading. Loads and unloads requested during a frame happen at the end of that frame, so the
+// code that asked finishes its callback first; the new scene's handle is valid at once.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+struct SceneData;
+class GameObject;
+
+class SceneManager {
+ public:
+  // Scene paths relative to the assets folder, e.g. "Scenes/Splash.json"; position 0 loads first.
+  static void SetBuildScenes(std::vector<std::string> paths);
+  [[nodiscard]] static const std::vector<std::string>& BuildScenes();
+  [[nodiscard]] static std::string GetScenePathByBuildIndex(int index);  // empty when out of range
+
+  static Scene LoadScene(std::string_view path, LoadSceneMode mode = LoadSceneMode::Single);
+  static Scene LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  // Starts unloading; the scene and its objects are gone at the end of the frame. False when the
+  // scene is not loaded.
+  static bool UnloadSceneAsync(Scene scene);
+
+  [[nodiscard]] static Scene GetActiveScene();
+  static bool SetActiveScene(Scene scene);
+  [[nodiscard]] static Scene GetSceneByPath(std::string_view path);
+  [[nodiscard]] static Scene GetSceneByName(std::string_view name);
+  [[nodiscard]] static int sceneCount();  // loaded scenes, the persistent one not counted
+  [[nodiscard]] static Scene GetSceneAt(int index);
+
+  // A fresh empty scene, made active when no other scene is.
+  static Scene CreateScene(std::string name);
+  // Moves a root object (the root of `object`'s hierarchy) into the persistent scene.
+  static void MoveToPersistentScene(GameObject* object);
+
+  // Called after a scene finished loading (objects created and awoken).
+  static void AddSceneLoadedListener(std::function<void(Scene, LoadSceneMode)> listener);
+
+  // ---- engine-internal ----
+  static SceneData* Data(Scene scene);
+  static SceneData* Data(int handle);
+  static std::vector<SceneData*> LoadedScenes(bool includePersistent = true);
+  static SceneData& AssetHolder();
+  static void ProcessPending();  // runs queued loads and unloads
+  [[nodiscard]] static bool HasPending();
+  static void Reset();  // destroys every scene (engine shutdown)
+  // Reads a scene file into a scene; DataError on a bad file (the scene is then left empty).
+  static std::function<void(SceneData&, const std::string& path)> sceneReader;
+};
+
+}  // namespace engine

@@ -16,6 +16,8 @@
 #include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStoreBackend.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 

@@ -15,12 +15,12 @@
 
 #include "engine/core/Object.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 
 class MonoBehaviour;
 class GameObject;
-class KeyValueStore;
 
 // Drawing backends implement this; the engine calls it once per frame after the frame's logic.
 class IFrameRenderer {

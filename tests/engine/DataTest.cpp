@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/ScriptableObject.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Resources.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"

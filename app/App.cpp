@@ -1,0 +1,113 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <csignal>
+
+#include "app/Registration.h"
+#include "app/Report.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/store/DataDirectory.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/SqliteStoreBackend.h"
+#include "engine/time/Time.h"
+
+namespace digest::app {
+namespace {
+
+extern "C" void OnTerminateSignal(int) { engine::Application::Quit(); }
+
+std::unique_ptr<engine::Engine> MakeEngine(const Options& options, bool realTimeFromFrames) {
+  engine::EngineOptions e;
+  e.assetsDir = options.assetsDir.empty() ? std::filesystem::path(DIGEST_DEFAULT_ASSETS_DIR) : options.assetsDir;
+  std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDirectory() : options.dataDir;
+  e.store = std::make_unique<engine::KeyValueStore>(std::make_unique<engine::SqliteStoreBackend>(dataDir));
+  e.realTimeFromFrames = realTimeFromFrames;
+  return std::make_unique<engine::Engine>(std::move(e));
+}
+
+bool Finished(const Options& options, long frames) {
+  if (engine::Application::QuitRequested()) return true;
+  if (options.frames && frames >= *options.frames) return true;
+  if (options.seconds && engine::Time::TimeSinceStart() >= *options.seconds - 1e-9) return true;
+  return false;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  auto wallStart = std::chrono::steady_clock::now();
+  if (!options.headless) {
+    engine::Log::Error(
+        "digest: this build has no window yet. Run it without a display with: ./play --headless --seconds 60");
+    return 2;
+  }
+  if (!options.frames && !options.seconds) {
+    engine::Log::Error("digest: a headless run needs --frames N or --seconds S");
+    return 2;
+  }
+  RegisterAllTypes();
+  InstallStartupHooks();
+  std::unique_ptr<engine::Engine> engine;
+  RunFacts facts;
+  try {
+    engine = MakeEngine(options, true);
+    if (options.seed) engine::Random::InitState(*options.seed);
+    engine->Start();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("digest: start-up failed: ") + e.what());
+    return 1;
+  }
+  facts.startupMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  std::signal(SIGINT, OnTerminateSignal);
+  std::signal(SIGTERM, OnTerminateSignal);
+  long frames = 0;
+  while (!Finished(options, frames)) {
+    engine->Step(options.dt);
+    ++frames;
+  }
+  engine->Quit();
+  facts.frames = frames;
+  facts.gameSeconds = engine::Time::TimeSinceStart();
+  facts.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  engine::Log::Info(fmt::format("digest: ran {} frames, {:.2f} s of game time in {:.3f} s", facts.frames,
+                                facts.gameSeconds, facts.wallSeconds));
+  int code = 0;
+  if (!options.reportFile.empty() && !WriteReport(options.reportFile, BuildReport(facts))) code = 1;
+  engine.reset();
+  return code;
+}
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto console = std::make_shared<engine::ConsoleLogSink>();
+  engine::Log::AddSink(console);
+  std::string error;
+  auto options = ParseOptions(args, error);
+  if (!options) {
+    engine::Log::Error("digest: " + error);
+    fmt::print(stderr, "{}", UsageText());
+    return 2;
+  }
+  if (options->help) {
+    fmt::print("{}", UsageText());
+    return 0;
+  }
+  std::shared_ptr<engine::FileLogSink> file;
+  if (!options->logFile.empty()) {
+    file = std::make_shared<engine::FileLogSink>(options->logFile);
+    if (!file->IsOpen()) {
+      engine::Log::Error("digest: cannot open the log file " + options->logFile);
+      return 2;
+    }
+    engine::Log::AddSink(file);
+  }
+  int code = Run(*options);
+  engine::Log::RemoveAllSinks();
+  return code;
+}
+
+}  // namespace digest::app

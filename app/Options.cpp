@@ -1,0 +1,115 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace digest::app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    try {
+      size_t used = 0;
+      double v = std::stod(text, &used);
+      if (used != text.size() || !std::isfinite(v)) return false;
+      out = static_cast<T>(v);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  } else {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+  }
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: digest [options]\n"
+         "  --headless            run without a window\n"
+         "  --frames N            run N frames, then quit\n"
+         "  --seconds S           run S seconds of game time, then quit\n"
+         "  --dt D                fixed frame time of headless runs (default 1/60)\n"
+         "  --data-dir DIR        folder of the saved game (default: the user's data directory)\n"
+         "  --seed N              seed of the random generator\n"
+         "  --report FILE         write a JSON summary at exit\n"
+         "  --log FILE            also write the log to FILE\n"
+         "  --assets DIR          the assets folder (default: the shipped one)\n"
+         "  --autoplay greedy     let the autoplayer play through the input system\n"
+         "  --screenshot FILE.png render the last frame to a PNG (headless)\n"
+         "  --plot FILE.svg       plot money and upgrade levels over game time (headless)\n"
+         "  --window WxH          window size (default 540x960)\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, n) || n < 0) return error = "--frames takes a whole number >= 0, not '" + v + "'", std::nullopt;
+      o.frames = n;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, s) || s < 0) return error = "--seconds takes a number >= 0, not '" + v + "'", std::nullopt;
+      o.seconds = s;
+    } else if (a == "--dt") {
+      float d = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, d) || d <= 0 || d > 1) return error = "--dt takes a number in (0, 1], not '" + v + "'", std::nullopt;
+      o.dt = d;
+    } else if (a == "--seed") {
+      int s = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, s)) return error = "--seed takes a 32-bit integer, not '" + v + "'", std::nullopt;
+      o.seed = s;
+    } else if (a == "--window") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 100 ||
+          h < 100)
+        return error = "--window takes WIDTHxHEIGHT, e.g. 540x960, not '" + v + "'", std::nullopt;
+      o.windowWidth = w;
+      o.windowHeight = h;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--report") {
+      if (!value(o.reportFile)) return std::nullopt;
+    } else if (a == "--log") {
+      if (!value(o.logFile)) return std::nullopt;
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) return std::nullopt;
+    } else if (a == "--autoplay") {
+      if (!value(o.autoplay)) return std::nullopt;
+      if (o.autoplay != "greedy") return error = "--autoplay knows only 'greedy', not '" + o.autoplay + "'", std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (a == "--plot") {
+      if (!value(o.plotFile)) return std::nullopt;
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace digest::app

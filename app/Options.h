@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of the digest executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace digest::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;      // run this many frames, then quit
+  std::optional<double> seconds;   // or this much game time
+  float dt = 1.0f / 60.0f;         // fixed step of headless runs
+  std::string dataDir;             // the store's folder; empty = the user's data directory
+  std::optional<int> seed;
+  std::string reportFile;
+  std::string logFile;
+  std::string assetsDir;           // empty = the shipped assets
+  std::string autoplay;            // "", "greedy"
+  std::string screenshotFile;
+  std::string plotFile;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt and fills `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace digest::app

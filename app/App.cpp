@@ -21,8 +21,9 @@ extern "C" void OnTerminateSignal(int) { engine::Application::Quit(); }
 
 std::unique_ptr<engine::Engine> MakeEngine(const Options& options, bool realTimeFromFrames) {
   engine::EngineOptions e;
-  e.assetsDir = options.assetsDir.empty() ? std::filesystem::path(DIGEST_DEFAULT_ASSETS_DIR) : options.assetsDir;
-  std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDirectory() : options.dataDir;
+  e.assetsDir = std::filesystem::path(options.assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR : options.assetsDir);
+  std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
   e.store = std::make_unique<engine::KeyValueStore>(std::make_unique<engine::SqliteStoreBackend>(dataDir));
   e.realTimeFromFrames = realTimeFromFrames;
   return std::make_unique<engine::Engine>(std::move(e));

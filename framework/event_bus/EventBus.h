@@ -1,0 +1,77 @@
+#pragma once
+// The typed publish-subscribe bus: one static listener list per event type, shared by the process.
+// Emit calls every listener synchronously, most recently added first. Main thread only.
+//
+// Re-entrancy: a listener may add listeners (called from the next emission on), remove itself, or
+// emit (the inner emission completes first). Removing other listeners mid-emission shifts entries
+// under the running loop; the loop then never reads past the end, but which listeners run is
+// unspecified.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/log/Log.h"
+#include "framework/event_bus/EventBusConfigModule.h"
+#include "framework/event_bus/EventListener.h"
+#include "utility/ObjectSummary.h"
+#include "utility/Utils.h"
+
+namespace Vantro::Keldra::Common::EventBus {
+
+template <typename TEvent>
+class EventBus {
+ public:
+  EventBus() = delete;
+
+  // "EventBus<{event type}>", the prefix of every log line of this bus.
+  inline static const std::string TypeName = Utility::Utils::GetFormattedName<EventBus<TEvent>>();
+  // Insertion order, duplicates allowed. The bus owns the list, never the receivers.
+  inline static std::vector<EventListener<TEvent>> Listeners;
+
+  // Appends `listener`. Raises KeldraCommonException, adding nothing, without an EventBusConfigModule.
+  static void AddListener(EventListener<TEvent> listener) {
+    if (Config().LogAddListener()) engine::Log::Info(TypeName + ": Adding listener");
+    Listeners.push_back(listener);
+  }
+
+  // Removes the earliest entry equal to `listener`, if any.
+  static void RemoveListener(EventListener<TEvent> listener) {
+    if (Config().LogRemoveListener()) engine::Log::Info(TypeName + ": Removing listener");
+    auto it = std::find(Listeners.begin(), Listeners.end(), listener);
+    if (it != Listeners.end()) Listeners.erase(it);
+  }
+
+  // Calls every listener with (sender, its own copy of e), from the last added to the first. The
+  // count is read once, so listeners added meanwhile wait for the next emission; each step reads
+  // the list as it is now (no copy is made). A listener's exception ends the emission.
+  static void Emit(engine::Object* sender, TEvent e) {
+    MaybeLogEmit(sender, e);
+    size_t index = Listeners.size();
+    while (index > 0) {
+      index = std::min(index, Listeners.size());  // entries removed meanwhile: stay inside the list
+      if (index == 0) break;
+      --index;
+      EventListener<TEvent> listener = Listeners[index];  // the handler may grow the list
+      if (listener) listener(sender, e);
+    }
+  }
+
+ private:
+  static EventBusConfigModule& Config() { return EventBusConfigModule::Instance(); }
+
+  // The emission entry; builds nothing unless LogEmit is on. The sender is not written.
+  static void MaybeLogEmit([[maybe_unused]] engine::Object* sender, const TEvent& e) {
+    const EventBusConfigModule& config = Config();
+    if (!config.LogEmit()) return;
+    std::string text = fmt::format("{0}: Emitting to {1} listeners\n", TypeName, Listeners.size());
+    if (config.LogArguments()) {
+      text += Utility::ToObjectSummaryString(e);
+      text += '\n';
+    }
+    engine::Log::Info(text);
+  }
+};
+
+}  // namespace Vantro::Keldra::Common::EventBus

@@ -45,6 +45,9 @@ std::string FullTypeName(std::string_view spelled) { return TidySeparators(Strip
 
 std::string ShortenTypeName(std::string_view fullName) {
   std::string tidy = FullTypeName(fullName);
+  // Anonymous namespaces are spelled "{anonymous}::" (GCC) or "(anonymous namespace)::" (Clang).
+  for (std::string_view anon : {std::string_view("{anonymous}::"), std::string_view("(anonymous namespace)::")})
+    for (size_t at = tidy.find(anon); at != std::string::npos; at = tidy.find(anon)) tidy.erase(at, anon.size());
   std::string out;
   out.reserve(tidy.size());
   // Walk identifiers; when one is followed by "::", drop it and the separator.

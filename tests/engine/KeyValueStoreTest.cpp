@@ -1,0 +1,220 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/store/MemoryStoreBackend.h"
+
+namespace engine {
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  void Open(MemoryStoreBackend::Table initial = {}) {
+    auto owned = std::make_unique<MemoryStoreBackend>(std::move(initial));
+    backend = owned.get();
+    store = std::make_unique<KeyValueStore>(std::move(owned));
+  }
+  void SetUp() override { Open(); }
+
+  ScopedLogCapture log;
+  MemoryStoreBackend* backend = nullptr;
+  std::unique_ptr<KeyValueStore> store;
+};
+
+TEST_F(KeyValueStoreTest, TypedValuesReadBackAndMissingKeysGiveTheDefault) {
+  store->SetInt("coins", INT_MIN);
+  store->SetFloat("speed", -2.5f);
+  store->SetString("name", "Ann");
+  EXPECT_EQ(store->GetInt("coins", 7), INT_MIN);
+  EXPECT_EQ(store->GetFloat("speed", 7.0f), -2.5f);
+  EXPECT_EQ(store->GetString("name", "x"), "Ann");
+  EXPECT_TRUE(store->HasKey("coins") && store->HasKey("speed") && store->HasKey("name"));
+
+  EXPECT_FALSE(store->HasKey("missing"));
+  EXPECT_EQ(store->GetInt("missing", 7), 7);
+  EXPECT_EQ(store->GetFloat("missing", 1.25f), 1.25f);
+  EXPECT_EQ(store->GetString("missing", "fallback"), "fallback");
+  EXPECT_EQ(store->GetInt("missing"), 0);
+  EXPECT_EQ(store->GetString("missing"), "");
+  EXPECT_TRUE(log->Entries().empty()) << "a missing key is not worth a message";
+}
+
+TEST_F(KeyValueStoreTest, ReadingAnotherTypeGivesTheDefaultAndWarnsNamingBothTypes) {
+  store->SetInt("an_int", 5);
+  store->SetFloat("a_float", 0.5f);
+  store->SetString("a_string", "text");
+  struct Case {
+    const char* key;
+    const char* read;
+    std::function<bool()> readsDefault;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"an_int", "float", [&] { return store->GetFloat("an_int", 9.0f) == 9.0f; }, "int"},
+      {"an_int", "string", [&] { return store->GetString("an_int", "d") == "d"; }, "int"},
+      {"a_float", "int", [&] { return store->GetInt("a_float", 9) == 9; }, "float"},
+      {"a_float", "string", [&] { return store->GetString("a_float", "d") == "d"; }, "float"},
+      {"a_string", "int", [&] { return store->GetInt("a_string", 9) == 9; }, "string"},
+      {"a_string", "float", [&] { return store->GetFloat("a_string", 9.0f) == 9.0f; }, "string"},
+  };
+  for (const Case& c : cases) {
+    log->Clear();
+    EXPECT_TRUE(c.readsDefault()) << c.key << " read as " << c.read;
+    ASSERT_EQ(log->Entries().size(), 1u) << c.key << " read as " << c.read;
+    const LogEntry entry = log->Entries()[0];
+    EXPECT_EQ(entry.severity, LogSeverity::Warning);
+    EXPECT_EQ(entry.text,
+              fmt::format("Store key \"{}\" is stored as {} but was read as {}; returned the default value",
+                          c.key, c.stored, c.read));
+  }
+  // The stored values are untouched by the wrong reads.
+  EXPECT_EQ(store->GetInt("an_int"), 5);
+  EXPECT_EQ(store->GetFloat("a_float"), 0.5f);
+  EXPECT_EQ(store->GetString("a_string"), "text");
+}
+
+TEST_F(KeyValueStoreTest, WritingAnotherTypeReplacesValueAndType) {
+  store->SetInt("k", 1);
+  store->CommitDirty();
+  store->SetString("k", "one");
+  EXPECT_EQ(store->GetString("k"), "one");
+  EXPECT_EQ(store->GetInt("k", -1), -1);
+  store->SetFloat("k", 2.0f);
+  store->CommitDirty();
+  EXPECT_EQ(store->GetFloat("k"), 2.0f);
+  EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"k", 2.0f}}));
+}
+
+TEST_F(KeyValueStoreTest, CommitCarriesEveryChangedKeyOnceInOneBatch) {
+  EXPECT_FALSE(store->HasPendingChanges());
+  store->SetInt("coins", 1);
+  store->SetInt("coins", 2);  // the same key twice in a frame is one change
+  store->SetFloat("speed", 0.0f);
+  store->SetString("name", "Ann");
+  store->CommitDirty();
+  EXPECT_EQ(backend->CommitCount(), 1u);
+  EXPECT_EQ(backend->LastChangeCount(), 3u);
+  EXPECT_FALSE(backend->LastClearedAll());
+  EXPECT_EQ(backend->Committed(),
+            (MemoryStoreBackend::Table{{"coins", 2}, {"speed", 0.0f}, {"name", "Ann"}}));
+  EXPECT_FALSE(store->HasPendingChanges());
+
+  store->CommitDirty();
+  EXPECT_EQ(backend->CommitCount(), 1u) << "nothing changed, nothing to commit";
+
+  store->SetInt("coins", 2);
+  store->SetString("name", "Ann");
+  store->SetFloat("speed", 0.0f);
+  EXPECT_FALSE(store->HasPendingChanges()) << "rewriting the same values changes nothing";
+
+  store->SetFloat("speed", -0.0f);  // a different float, even if it compares equal
+  store->SetInt("coins", 3);
+  store->CommitDirty();
+  EXPECT_EQ(backend->CommitCount(), 2u);
+  EXPECT_EQ(backend->LastChangeCount(), 2u);
+  EXPECT_TRUE(std::signbit(std::get<float>(backend->Committed().at("speed"))));
+}
+
+TEST_F(KeyValueStoreTest, DeletedKeysReadAsMissingAndAreCommittedAsDeletions) {
+  store->SetInt("a", 1);
+  store->SetInt("b", 2);
+  store->CommitDirty();
+
+  store->DeleteKey("a");
+  store->DeleteKey("never_written");
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetInt("a", -1), -1);
+  EXPECT_TRUE(log->Entries().empty()) << "reading a deleted key is not a type mismatch";
+  EXPECT_EQ(backend->Committed().count("a"), 1u) << "nothing reaches the backend before the commit";
+  store->CommitDirty();
+  EXPECT_EQ(backend->LastChangeCount(), 1u);
+  EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"b", 2}}));
+
+  // Deleted and written again in one frame: the new value wins.
+  store->DeleteKey("b");
+  store->SetString("b", "back");
+  store->CommitDirty();
+  EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"b", "back"}}));
+}
+
+TEST_F(KeyValueStoreTest, DeleteAllClearsTheCommittedTableBeforeLaterWrites) {
+  store->SetInt("a", 1);
+  store->SetInt("b", 2);
+  store->CommitDirty();
+  store->SetInt("b", 3);
+  store->DeleteAll();
+  EXPECT_FALSE(store->HasKey("a") || store->HasKey("b"));
+  EXPECT_TRUE(store->HasPendingChanges());
+  store->SetInt("c", 4);
+  store->CommitDirty();
+  EXPECT_TRUE(backend->LastClearedAll());
+  EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"c", 4}}));
+
+  store->SetInt("d", 5);
+  store->CommitDirty();
+  EXPECT_FALSE(backend->LastClearedAll()) << "a delete-all is committed once";
+  EXPECT_EQ(backend->Committed().size(), 2u);
+}
+
+TEST_F(KeyValueStoreTest, FailedCommitsKeepEveryChangeAndRetryUntilOneSucceeds) {
+  store->SetInt("a", 1);
+  store->SetInt("b", 1);
+  store->CommitDirty();
+
+  backend->SetFailure(true, "database or disk is full");
+  store->SetInt("a", 2);
+  store->DeleteKey("b");
+  store->SetString("c", "new");
+  for (int frame = 0; frame < 3; ++frame) store->CommitDirty();
+  EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"a", 1}, {"b", 1}}));
+  EXPECT_TRUE(store->HasPendingChanges());
+  EXPECT_EQ(store->GetInt("a"), 2) << "reads see the newest values while the disk refuses them";
+  EXPECT_FALSE(store->HasKey("b"));
+  ASSERT_EQ(log->Count("database or disk is full"), 1u) << "one line for a run of identical failures";
+  EXPECT_TRUE(
+      log->Contains(LogSeverity::Error, "Could not save the store to memory: database or disk is full"));
+  EXPECT_TRUE(log->Contains("Kept 3 changed key(s)"));
+
+  backend->SetFailure(true, "disk I/O error");
+  store->CommitDirty();
+  EXPECT_TRUE(log->Contains(LogSeverity::Error, "disk I/O error")) << "a new reason is reported";
+
+  backend->SetFailure(false);
+  store->CommitDirty();
+  EXPECT_FALSE(store->HasPendingChanges());
+  EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"a", 2}, {"c", "new"}}));
+  EXPECT_TRUE(log->Contains(LogSeverity::Info, "again after 4 failed commits"));
+}
+
+TEST_F(KeyValueStoreTest, FailedDeleteAllIsRetriedToo) {
+  store->SetInt("a", 1);
+  store->CommitDirty();
+  backend->SetFailure(true);
+  store->DeleteAll();
+  store->CommitDirty();
+  EXPECT_TRUE(log->Contains("and a delete-all"));
+  EXPECT_EQ(backend->Committed().size(), 1u);
+  backend->SetFailure(false);
+  store->CommitDirty();
+  EXPECT_TRUE(backend->Committed().empty());
+}
+
+TEST_F(KeyValueStoreTest, StartsFromTheBackendsCommittedContents) {
+  Open({{"level", 3}, {"volume", 0.75f}, {"seed", "abc"}});
+  EXPECT_EQ(store->GetInt("level"), 3);
+  EXPECT_EQ(store->GetFloat("volume"), 0.75f);
+  EXPECT_EQ(store->GetString("seed"), "abc");
+  EXPECT_FALSE(store->HasPendingChanges());
+  store->SetInt("level", 3);
+  EXPECT_FALSE(store->HasPendingChanges()) << "loaded values count as committed";
+}
+
+}  // namespace
+}  // namespace engine

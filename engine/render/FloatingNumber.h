@@ -1,0 +1,43 @@
+#pragma once
+// The look and motion of a floating-number pop-up, and the template component that carries it.
+//
+// A pop-up shows `prefix` followed by its number, rises `riseDistance` world units (easing out) over
+// `lifetime` seconds of scaled time, and fades to transparent during the last `fadeDuration` seconds.
+// `fontSize` is in pixels at the reference resolution (1080x1920) and scales with the screen height.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/data/FieldsFwd.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+struct FloatingNumberPopUp;
+
+struct FloatingNumberStyle {
+  // Pop-ups keep the text in a fixed buffer: a longer prefix is cut to this many characters.
+  static constexpr size_t kMaxPrefix = 16;
+
+  Color color{1.0f, 0.84f, 0.0f, 1.0f};
+  float fontSize = 64;
+  float riseDistance = 1;
+  float lifetime = 1;
+  float fadeDuration = 0.5f;
+  std::string prefix;
+
+  static void DescribeFields(Fields<FloatingNumberStyle>& f);
+};
+
+// Placed on a template object; Spawn shows a pop-up in this style. The component itself is never
+// copied: pop-ups are plain pooled records (see FloatingNumbers).
+class FloatingNumber final : public Behaviour {
+ public:
+  FloatingNumberStyle style;
+
+  // Reference valid until the next Spawn or pop-up update.
+  const FloatingNumberPopUp& Spawn(Vector3 worldPosition, int value) const;
+
+  static void DescribeFields(Fields<FloatingNumber>& f);
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/render/TrackMesh.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Spline.h"
+
+namespace engine {
+
+int TrackMesh::SliderId() {
+  static const int id = Material::PropertyToID("_Slider");
+  return id;
+}
+
+Spline* TrackMesh::spline() const {
+  return GetComponent<Spline>();
+}
+MeshRenderer* TrackMesh::meshRenderer() const {
+  return GetComponent<MeshRenderer>();
+}
+
+bool TrackMesh::closed() const {
+  const Spline* s = spline();
+  return s && s->closed();
+}
+
+void TrackMesh::BuildSamples(std::vector<Vector3>& out) const {
+  out.clear();
+  const Spline* s = spline();
+  if (!s) return;
+  const int count = std::clamp(samples, kMinSamples, kMaxSamples);
+  const bool loop = s->closed();
+  // Open: count points including both ends. Closed: count points around, the end equal to the start.
+  const double step = 1.0 / (loop ? count : count - 1);
+  for (int i = 0; i < count; ++i) out.push_back(s->EvaluatePosition(i * step));
+}
+
+void TrackMesh::BuildBulbs(std::vector<TrackBulb>& out) const {
+  out.clear();
+  const Spline* s = spline();
+  const MeshRenderer* renderer = meshRenderer();
+  if (!s || !renderer) return;
+  const MaterialList& list = renderer->materials();
+  const int slider = SliderId();
+  const float radius = width * bulbScale * 0.5f;
+  for (size_t i = 1; i < list.size(); ++i) {
+    const Material* material = list[i].get();
+    if (!material || !material->IsAlive()) continue;
+    const double fraction = material->GetFloat(slider);
+    if (!(fraction >= 0.0 && fraction <= 1.0)) continue;
+    out.push_back(TrackBulb{i, fraction, s->EvaluatePosition(fraction), material->color(), radius});
+  }
+}
+
+Color TrackMesh::TubeColor() const {
+  const MeshRenderer* renderer = meshRenderer();
+  return renderer ? renderer->BaseColor() : Color::White();
+}
+
+void TrackMesh::DescribeFields(Fields<TrackMesh>& f) {
+  f.Add("width", &TrackMesh::width)
+      .Add("bulbScale", &TrackMesh::bulbScale)
+      .Add("samples", &TrackMesh::samples);
+}
+
+}  // namespace engine

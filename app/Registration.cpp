@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/EngineTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/modules/Bootstrapper.h"
 
@@ -9,6 +10,7 @@ namespace digest::app {
 
 void RegisterAllTypes() {
   engine::RegisterEngineTypes();
+  engine::RegisterRenderTypes();
   Vantro::Keldra::Common::RegisterFrameworkTypes();
 }
 

@@ -13,7 +13,10 @@ enum class FindInactive { Exclude = 0, Include = 1 };
 
 template <typename T, typename F>
 bool ForEachLoaded(FindInactive inactive, F&& visit) {
-  for (SceneData* scene : SceneManager::LoadedScenes(true))
+  // Slots are re-read each step: a visitor may load or create scenes, and nothing is allocated.
+  for (size_t slot = 0; slot < SceneManager::LoadedSceneSlots(); ++slot) {
+    SceneData* scene = SceneManager::LoadedSceneSlot(slot);
+    if (!scene) continue;
     for (size_t i = 0; i < scene->objects.size(); ++i) {
       GameObject* go = scene->objects[i].get();
       if (!go->IsAlive()) continue;
@@ -23,6 +26,7 @@ bool ForEachLoaded(FindInactive inactive, F&& visit) {
           if (auto* t = dynamic_cast<T*>(c.get()))
             if (!visit(t)) return false;
     }
+  }
   return true;
 }
 

@@ -196,6 +196,15 @@ std::vector<SceneData*> SceneManager::LoadedScenes(bool includePersistent) {
   return out;
 }
 
+size_t SceneManager::LoadedSceneSlots() { return S().scenes.size() + (S().persistent ? 1 : 0); }
+
+SceneData* SceneManager::LoadedSceneSlot(size_t index) {
+  SceneData* d = nullptr;
+  if (index < S().scenes.size()) d = S().scenes[index].get();
+  else if (index == S().scenes.size()) d = S().persistent.get();
+  return d && d->loaded ? d : nullptr;
+}
+
 SceneData& SceneManager::AssetHolder() {
   if (!S().assetHolder) {
     S().assetHolder = std::make_unique<SceneData>();

@@ -47,6 +47,10 @@ class SceneManager {
   static SceneData* Data(Scene scene);
   static SceneData* Data(int handle);
   static std::vector<SceneData*> LoadedScenes(bool includePersistent = true);
+  // Allocation-free walk over the same scenes: index 0..LoadedSceneSlots()-1, null for a slot
+  // that is not loaded. The persistent scene comes last.
+  [[nodiscard]] static size_t LoadedSceneSlots();
+  [[nodiscard]] static SceneData* LoadedSceneSlot(size_t index);
   static SceneData& AssetHolder();
   static void ProcessPending();  // runs queued loads and unloads
   [[nodiscard]] static bool HasPending();

@@ -1,0 +1,89 @@
+#include "engine/ui/UiElementList.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerArea.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+template <typename T>
+T* Enabled(const GameObject* object) {
+  for (const auto& c : object->Components())
+    if (c->IsAlive())
+      if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+  return nullptr;
+}
+
+bool CoversForPointers(const GameObject* object) {
+  if (Enabled<Button>(object) || Enabled<PointerArea>(object)) return true;
+  if (auto* image = Enabled<Image>(object); image && image->raycastTarget()) return true;
+  if (auto* text = Enabled<Text>(object); text && text->raycastTarget()) return true;
+  return false;
+}
+
+}  // namespace
+
+void UiElementList::Build() {
+  _elements.clear();
+  _roots.clear();
+  for (SceneData* scene : SceneManager::LoadedScenes(true))
+    for (const auto& object : scene->objects) {
+      if (!object->IsAlive() || !object->activeInHierarchy()) continue;
+      if (auto* canvas = Enabled<Canvas>(object.get()); canvas && canvas->isRootCanvas())
+        _roots.push_back(canvas);
+    }
+  std::stable_sort(_roots.begin(), _roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  for (Canvas* root : _roots) {
+    // Groups above a top-level canvas (on objects that are not interface) still apply.
+    Transform* above = root->gameObject()->transform()->parent();
+    CanvasGroup::Effect outer = above ? CanvasGroup::EffectOn(above->gameObject()) : CanvasGroup::Effect{};
+    Visit(root->gameObject(), UiRect::RootFrame(), outer, root, true);
+  }
+}
+
+void UiElementList::Visit(GameObject* object, const UiRect::Frame& parentFrame, CanvasGroup::Effect group,
+                          Canvas* canvas, bool isCanvasRoot) {
+  if (!object->IsAlive() || !object->activeInHierarchy()) return;
+  // A nested canvas that is switched off hides its part of the tree.
+  if (!isCanvasRoot && object->GetComponent<Canvas>() && !Enabled<Canvas>(object)) return;
+  for (const auto& c : object->Components())
+    if (c->IsAlive())
+      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) group = g->Apply(group);
+  if (group.alpha <= 0.0f) return;
+
+  UiRect::Frame frame = parentFrame;
+  if (UiRect* rect = object->GetComponent<UiRect>()) {
+    frame = isCanvasRoot ? UiRect::RootFrame() : rect->ChildFrameOf(parentFrame);
+    _elements.push_back(UiElement{object, rect, canvas, frame.Mapped(), group});
+  }
+  for (Transform* child : object->transform()->Children())
+    Visit(child->gameObject(), frame, group, canvas, false);
+}
+
+const UiElement* UiElementList::HitTest(Vector2 referencePoint) const {
+  for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
+    if (!it->group.blocksRaycasts || !it->object->IsAlive()) continue;
+    if (!it->screenRect.Contains(referencePoint)) continue;
+    if (CoversForPointers(it->object)) return &*it;
+  }
+  return nullptr;
+}
+
+GameObject* UiElementList::HandlerFor(GameObject* hit) {
+  for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+    GameObject* go = t->gameObject();
+    if (Enabled<Button>(go) || Enabled<PointerArea>(go)) return go;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

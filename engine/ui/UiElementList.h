@@ -1,0 +1,54 @@
+#pragma once
+// The visible user-interface controls of the loaded scenes in drawing order (back to front), with
+// their rectangles: what every front-end draws and what the input router hit-tests, so both agree.
+//
+// Order: top-level canvases by ascending sortingOrder (ties: scene order, then creation order);
+// inside a canvas, depth first, a parent before its children, siblings in order, so later
+// siblings are on top. Left out, with everything below them: inactive objects, disabled canvases
+// and objects under an effective canvas-group alpha of 0. Objects without a UiRect are not listed
+// but their children are (laid out in the nearest listed ancestor's rectangle).
+//
+// The list holds plain pointers: rebuild it after objects are created or destroyed. Build keeps
+// its buffers, so a steady interface stops allocating. Main thread only.
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+
+struct UiElement {
+  GameObject* object;
+  UiRect* rect;
+  Canvas* canvas;             // the top-level canvas it is drawn in
+  Rect screenRect;            // in reference units
+  CanvasGroup::Effect group;  // the combined canvas groups above and on the object
+};
+
+class UiElementList {
+ public:
+  void Build();
+  [[nodiscard]] const std::vector<UiElement>& Elements() const { return _elements; }
+
+  // The topmost element at `referencePoint` that covers what lies beneath it for pointers (an
+  // enabled Button or PointerArea, or an Image or Text that is a raycast target), not under a
+  // group that lets pointers through; null when the point hits nothing.
+  [[nodiscard]] const UiElement* HitTest(Vector2 referencePoint) const;
+
+  // The object that handles pointer input for a hit object: the nearest of it and its ancestors
+  // carrying an enabled Button or PointerArea; null for a panel that only covers.
+  [[nodiscard]] static GameObject* HandlerFor(GameObject* hit);
+
+ private:
+  void Visit(GameObject* object, const UiRect::Frame& parentFrame, CanvasGroup::Effect group, Canvas* canvas,
+             bool isCanvasRoot);
+
+  std::vector<UiElement> _elements;
+  std::vector<Canvas*> _roots;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/ui/UiRouter.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerArea.h"
+#include "engine/ui/UiElementList.h"
+#include "engine/ui/UiScaler.h"
+
+namespace engine {
+namespace {
+
+struct Press {
+  bool active = false;
+  Ref<GameObject> handler;
+  Ref<PointerArea> area;  // set when the press went to an area
+  Ref<Button> button;     // set when the press may become a click
+  Vector2 pressPosition{};
+  Vector2 lastPosition{};
+};
+
+struct RouterState {
+  std::array<Press, Input::kMouseButtonCount> presses;
+  UiElementList list;  // rebuilt per press and release; keeps its buffers
+};
+
+RouterState& State() {
+  static RouterState state;
+  return state;
+}
+
+template <typename F>
+void Deliver(MonoBehaviour* target, const char* what, F&& f) {
+  if (Engine* engine = Engine::Current()) {
+    engine->SafeCall(target, what, std::forward<F>(f));
+    return;
+  }
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(fmt::format("Exception in {} of '{}': {}", what,
+                           target->gameObject() ? target->gameObject()->Name() : std::string(), e.what()));
+  }
+}
+
+PointerEventData MakeData(const Press& press, int pointerId, Vector2 position) {
+  PointerEventData data(EventSystem::current());
+  data.pointerId = pointerId;
+  data.position = position;
+  data.pressPosition = press.pressPosition;
+  data.delta = position - press.lastPosition;
+  return data;
+}
+
+GameObject* HandlerAtReference(Vector2 reference) {
+  RouterState& s = State();
+  s.list.Build();
+  const UiElement* hit = s.list.HitTest(reference);
+  return hit ? UiElementList::HandlerFor(hit->object) : nullptr;
+}
+
+// Ends a press without a click; its area still hears the end.
+void Cancel(Press& press, int pointerId) {
+  Press ended = press;
+  press = Press{};
+  if (PointerArea* area = ended.area.Get(); area && area->isActiveAndEnabled()) {
+    PointerEventData data = MakeData(ended, pointerId, ended.lastPosition);
+    Deliver(area, "OnPointerUp", [&] { area->OnPointerUp(data); });
+  }
+}
+
+void OnDown(int id, Vector2 position, const UiScaler& scaler) {
+  Press& press = State().presses[static_cast<size_t>(id)];
+  if (press.active) Cancel(press, id);
+  GameObject* handler = HandlerAtReference(scaler.ScreenToReference(position));
+  if (!handler) return;
+  press.active = true;
+  press.handler = Ref<GameObject>(handler);
+  press.pressPosition = press.lastPosition = position;
+  if (auto* button = handler->GetComponent<Button>(); button && id == 0 && button->IsInteractable())
+    press.button = Ref<Button>(button);
+  if (auto* area = handler->GetComponent<PointerArea>(); area && area->IsInteractable()) {
+    press.area = Ref<PointerArea>(area);
+    PointerEventData data = MakeData(press, id, position);
+    Deliver(area, "OnPointerDown", [&] { area->OnPointerDown(data); });
+  }
+}
+
+void OnMove(Vector2 position) {
+  auto& presses = State().presses;
+  for (size_t id = 0; id < presses.size(); ++id) {
+    Press& press = presses[id];
+    if (!press.active || position == press.lastPosition) continue;
+    PointerEventData data = MakeData(press, static_cast<int>(id), position);
+    press.lastPosition = position;
+    if (PointerArea* area = press.area.Get(); area && area->isActiveAndEnabled())
+      Deliver(area, "OnDrag", [&] { area->OnDrag(data); });
+  }
+}
+
+void OnUp(int id, Vector2 position, const UiScaler& scaler) {
+  Press& live = State().presses[static_cast<size_t>(id)];
+  if (!live.active) return;
+  Press press = live;
+  live = Press{};
+  if (PointerArea* area = press.area.Get(); area && area->isActiveAndEnabled()) {
+    PointerEventData data = MakeData(press, id, position);
+    Deliver(area, "OnPointerUp", [&] { area->OnPointerUp(data); });
+  }
+  Button* button = press.button.Get();
+  if (!button || !EventSystem::InputAllowed()) return;
+  if (HandlerAtReference(scaler.ScreenToReference(position)) != press.handler.Get()) return;
+  Deliver(button, "onClick", [&] { button->Click(); });
+}
+
+}  // namespace
+
+void UiRouter::Route() {
+  auto& presses = State().presses;
+  auto cancelAll = [&] {
+    for (size_t id = 0; id < presses.size(); ++id)
+      if (presses[id].active) Cancel(presses[id], static_cast<int>(id));
+  };
+  std::span<const PointerEvent> events = Input::PointerEventsThisFrame();
+  bool pressing = std::any_of(presses.begin(), presses.end(), [](const Press& p) { return p.active; });
+  // Most frames have neither: they cost nothing, not even the dispatcher lookup.
+  if (events.empty() && !pressing) return;
+  if (!EventSystem::InputAllowed()) {
+    cancelAll();
+    return;
+  }
+  if (events.empty()) return;
+  const UiScaler scaler = UiScaler::FromScreen();
+  for (const PointerEvent& e : events) {
+    // A handler may switch the dispatcher off; the rest of the frame's events then go nowhere.
+    if (!EventSystem::InputAllowed()) {
+      cancelAll();
+      return;
+    }
+    bool validButton = e.button >= 0 && e.button < Input::kMouseButtonCount;
+    switch (e.kind) {
+      case PointerEvent::Down:
+        if (validButton) OnDown(e.button, e.position, scaler);
+        break;
+      case PointerEvent::Move:
+        OnMove(e.position);
+        break;
+      case PointerEvent::Up:
+        if (validButton) OnUp(e.button, e.position, scaler);
+        break;
+    }
+  }
+}
+
+void UiRouter::Reset() {
+  State().presses = {};
+}
+
+GameObject* UiRouter::HandlerAt(Vector2 screenPixels) {
+  return HandlerAtReference(UiScaler::FromScreen().ScreenToReference(screenPixels));
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Delivers the frame's pointer events to the user-interface controls. The engine calls Route once
+// per frame, right after input is polled and before any behaviour updates.
+//
+// For each event in arrival order: a press goes to the handler under the pointer (the topmost
+// control hit, see UiElementList; a PointerArea there gets OnPointerDown); each move of a held
+// pointer is a drag of the area it pressed; a release ends the press (OnPointerUp of that area,
+// wherever the pointer is) and clicks the pressed Button when it is released over the same button
+// with the primary pointer and the button is interactable at both ends. Screen pixels are turned
+// into reference units through UiScaler::FromScreen().
+//
+// While EventSystem::InputAllowed() is false nothing is routed, and presses in flight end: their
+// areas get OnPointerUp at the last position, their buttons no click. An exception of a handler is
+// logged with the control's name and does not stop the routing. Main thread only.
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class GameObject;
+
+class UiRouter {
+ public:
+  static void Route();
+  // Forgets presses in flight without telling anyone (a new engine, a test).
+  static void Reset();
+  // The object that a press at `screenPixels` would go to now; null when none.
+  [[nodiscard]] static GameObject* HandlerAt(Vector2 screenPixels);
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+// Registers the user-interface components with the serializer ("Canvas", "CanvasGroup", "Text",
+// "Image", "Button", "EventSystem", "UiRect", "PointerArea"). Idempotent.
+void RegisterUiTypes();
+}  // namespace engine

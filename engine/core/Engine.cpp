@@ -20,6 +20,8 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiRouter.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 namespace {
@@ -56,9 +58,11 @@ Engine::Engine(EngineOptions options) : _assetsDir(std::move(options.assetsDir))
   if (g_current) throw std::logic_error("Only one Engine may exist at a time");
   g_current = this;
   RegisterEngineTypes();
+  RegisterUiTypes();
   Time::Reset();
   Time::SetFixedRealTimeFromFrames(options.realTimeFromFrames);
   Input::Reset();
+  UiRouter::Reset();
   Application::Reset();
   SceneManager::Reset();
   Tweens::KillAll();
@@ -116,6 +120,7 @@ void Engine::Step(float unscaledDt) {
   if (_quit) return;
   Time::BeginFrame(unscaledDt);
   Input::BeginFrame();
+  UiRouter::Route();
   RunStarts();
   RunUpdates();
   _routines.Tick();

@@ -1,0 +1,75 @@
+#include "game/payout/SplineNumberSpawner.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/log/Log.h"
+#include "engine/render/FloatingNumber.h"
+#include "engine/render/Spline.h"
+#include "engine/store/PlayerPrefs.h"
+#include "framework/event_bus/EventBus.h"
+#include "framework/events/GameEvents.h"
+
+namespace {
+using Vantro::Keldra::Common::EventBus::EventBus;
+using Vantro::Keldra::Common::EventBus::EventListener;
+}  // namespace
+
+void SplineNumberSpawner::OnEnable() {
+  EventBus<EnzymeScoreIncreaserUpgradeEvent>::AddListener(
+      EventListener<EnzymeScoreIncreaserUpgradeEvent>::Bind<
+          &SplineNumberSpawner::OnEnzymeScoreIncreaserUpgraded>(this));
+}
+
+void SplineNumberSpawner::OnDisable() {
+  EventBus<EnzymeScoreIncreaserUpgradeEvent>::RemoveListener(
+      EventListener<EnzymeScoreIncreaserUpgradeEvent>::Bind<
+          &SplineNumberSpawner::OnEnzymeScoreIncreaserUpgraded>(this));
+}
+
+void SplineNumberSpawner::Start() {
+  LoadScoreIncrease();
+  const std::string& name = gameObject()->Name();
+  if (!spline)
+    engine::Log::ErrorF("SplineNumberSpawner '{}': spline is not set; payouts show at the object's position",
+                        name);
+  if (!popUpGoldText)
+    engine::Log::ErrorF("SplineNumberSpawner '{}': popUpGoldText is not set; payouts are paid but not shown",
+                        name);
+}
+
+void SplineNumberSpawner::SpawnNumberOn(float percentage, int number) {
+  const engine::Spline* path = spline.Get();
+  const engine::Vector3 position = path ? path->EvaluatePosition(percentage) : transform()->position();
+  // Formatted on the stack: a payout must not allocate when nobody listens to the log.
+  char line[128];
+  auto end = fmt::format_to_n(line, sizeof line, "I have to spawn {} to ({:.2f}, {:.2f}, {:.2f})", number,
+                              position.x, position.y, position.z);
+  engine::Log::Info(std::string_view(line, std::min(end.size, sizeof line)));
+  if (const engine::FloatingNumber* popUp = popUpGoldText.Get()) popUp->Spawn(position, scoreIncrease);
+  EventBus<ScoreIncreasedEvent>::Emit(this, ScoreIncreasedEvent(scoreIncrease));
+}
+
+void SplineNumberSpawner::LoadScoreIncrease() {
+  if (engine::PlayerPrefs::HasKey(kScoreIncreaseKey))
+    scoreIncrease = engine::PlayerPrefs::GetInt(kScoreIncreaseKey, scoreIncrease);
+}
+
+void SplineNumberSpawner::SaveScoreIncrease() {
+  engine::PlayerPrefs::SetInt(kScoreIncreaseKey, scoreIncrease);
+}
+
+void SplineNumberSpawner::OnEnzymeScoreIncreaserUpgraded(engine::Object*, EnzymeScoreIncreaserUpgradeEvent) {
+  if (scoreIncrease < INT_MAX) ++scoreIncrease;  // a stored payout at the top of the range stays there
+  SaveScoreIncrease();
+}
+
+void SplineNumberSpawner::DescribeFields(engine::Fields<SplineNumberSpawner>& f) {
+  f.Add("spline", &SplineNumberSpawner::spline).Add("popUpGoldText", &SplineNumberSpawner::popUpGoldText);
+}

@@ -1,0 +1,76 @@
+#include "game/score/ScoreManager.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "framework/event_bus/EventBus.h"
+#include "framework/events/GameEvents.h"
+#include "game/score/SaturatingMath.h"
+#include "game/screen/UiManager.h"
+
+namespace Vantro::Game {
+
+namespace {
+using Vantro::Keldra::Common::EventBus::EventBus;
+using Vantro::Keldra::Common::EventBus::EventListener;
+}  // namespace
+
+void ScoreManager::OnEnable() {
+  EventBus<ScoreIncreasedEvent>::AddListener(
+      EventListener<ScoreIncreasedEvent>::Bind<&ScoreManager::OnScoreIncreased>(this));
+}
+
+void ScoreManager::OnDisable() {
+  EventBus<ScoreIncreasedEvent>::RemoveListener(
+      EventListener<ScoreIncreasedEvent>::Bind<&ScoreManager::OnScoreIncreased>(this));
+}
+
+void ScoreManager::OnDestroy() {
+  _punch.Kill();
+}
+
+void ScoreManager::Start() {
+  if (engine::PlayerPrefs::HasKey(kMoneyKey)) scoreCount = engine::PlayerPrefs::GetInt(kMoneyKey, scoreCount);
+  ShowBalance();
+}
+
+void ScoreManager::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::W)) ChangeScoreCount(kDebugGain);
+}
+
+void ScoreManager::ChangeScoreCount(int gain) {
+  scoreCount = SaturatingAdd(scoreCount, gain);
+  ShowBalance();
+  engine::PlayerPrefs::SetInt(kMoneyKey, scoreCount);
+}
+
+void ScoreManager::OnScoreIncreased(engine::Object*, ScoreIncreasedEvent e) {
+  ChangeScoreCount(e.scoreIncrease);
+}
+
+void ScoreManager::ShowBalance() const {
+  engine::Ref<UiManager> screen = UiManager::Instance();
+  if (!screen) return;  // the application is quitting
+  if (engine::Text* label = screen->ScoreCounter().Get()) {
+    // At most 11 characters: the text stays in the string's inline buffer, so this never allocates.
+    label->SetText(fmt::format_int(scoreCount).str());
+  }
+}
+
+void ScoreManager::PunchScaleScorePanel() {
+  if (isPlaying && _punch) return;  // a punch killed from outside (Tweens::KillAll) counts as over
+  isPlaying = true;
+  // Through a checked reference: if the panel goes away mid-punch the tween stops instead of
+  // writing to it.
+  engine::Ref<engine::Transform> panel(transform());
+  _punch = engine::Tweens::Punch([panel] { return panel->localScale(); },
+                                 [panel](engine::Vector3 scale) { panel->SetLocalScale(scale); },
+                                 panel->localScale() * 0.125f, 0.5f, 10, 1.0f)
+               .OnComplete([this] { isPlaying = false; });
+}
+
+}  // namespace Vantro::Game

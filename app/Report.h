@@ -1,15 +1,34 @@
 #pragma once
 // The JSON summary written at exit with --report.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "app/Autoplayer.h"
+#include "app/RunStats.h"
 
 namespace digest::app {
+
+struct UpgradeFacts {
+  std::string name;
+  int level = 0;
+  int price = 0;  // of the next purchase
+  bool maxed = false;
+};
 
 struct RunFacts {
   long frames = 0;
   double gameSeconds = 0;
   double wallSeconds = 0;
   double startupMilliseconds = 0;  // process start to the first game frame, splash hold not counted
+  // The economy at the end of the run; none of it when the game screen never came up.
+  std::optional<long long> money;        // the balance
+  long long moneyAtStart = 0;            // the stored balance the run began with
+  std::vector<UpgradeFacts> upgrades;    // in scene order
+  std::vector<TrackStats> tracks;        // foods and payouts per track
+  std::optional<PlayerEffects> effects;  // what reached the game, as its events tell
+  std::optional<Autoplayer::Counts> autoplay;
 };
 
 nlohmann::json BuildReport(const RunFacts& facts);

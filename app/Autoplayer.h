@@ -1,0 +1,65 @@
+#pragma once
+// A greedy player that plays through the input system only: it looks at the screen (the controls'
+// state and labels) and presses the primary pointer at the controls' screen positions, as a finger
+// would. Call BeforeFrame before every engine step.
+//
+// Each press lasts one frame: pressed before one frame, released at the same place before the next.
+// Between presses it chooses, in this order: the first press of the game screen (which starts the
+// level), accept on an open rewarded offer, the cheapest upgrade whose button takes clicks, and a
+// tap on the background every 1/tapsPerSecond game seconds.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace digest::app {
+
+class Autoplayer {
+ public:
+  // A press on an upgrade button, with what its label showed.
+  struct Purchase {
+    double gameSeconds = 0;
+    std::string upgrade;
+    int price = 0;
+  };
+  struct Counts {
+    long presses = 0;
+    long backgroundTaps = 0;
+    long purchases = 0;                    // presses on an upgrade button
+    long offersAccepted = 0;               // presses on an offer's accept button
+    std::optional<double> levelStartedAt;  // game seconds of the first press
+    std::vector<Purchase> purchaseLog;
+  };
+
+  explicit Autoplayer(float tapsPerSecond = 4.0f);
+  // Releases a press still held, so no control is left pressed.
+  ~Autoplayer();
+  Autoplayer(const Autoplayer&) = delete;
+  Autoplayer& operator=(const Autoplayer&) = delete;
+
+  void BeforeFrame();
+
+  [[nodiscard]] const Counts& counts() const { return _counts; }
+  [[nodiscard]] bool LevelStarted() const { return _started; }
+
+ private:
+  enum class Target { Background, Offer, Upgrade };
+  bool TryPress(const engine::GameObject& control, Target target);
+  bool PressOffer();
+  bool PressCheapestUpgrade(double now);
+  bool PressBackground(double now);
+
+  float _tapInterval;
+  std::optional<engine::Vector2> _held;  // where the pointer is held down
+  int _readyFrames = 0;                  // frames the game screen has been there
+  bool _started = false;
+  double _nextTap = 0;
+  Counts _counts;
+};
+
+}  // namespace digest::app

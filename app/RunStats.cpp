@@ -1,0 +1,118 @@
+#include "app/RunStats.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "framework/event_bus/EventBus.h"
+#include "framework/events/AdEvents.h"
+#include "framework/events/GameEvents.h"
+
+namespace digest::app {
+namespace {
+
+using Vantro::Keldra::Common::RewardedRequestedEvent;
+using Vantro::Keldra::Common::EventBus::EventBus;
+using Vantro::Keldra::Common::EventBus::EventListener;
+
+// Adds (or, with add false, removes) one handler of the run's statistics.
+template <typename TEvent, auto Handler>
+void Listen(RunStats* stats, bool add) {
+  auto listener = EventListener<TEvent>::template Bind<Handler>(stats);
+  if (add)
+    EventBus<TEvent>::AddListener(listener);
+  else
+    EventBus<TEvent>::RemoveListener(listener);
+}
+
+// The track an event came from: the object of the component that sent it. A track's payouts come
+// from the number spawner on the track's own object, so both count for the same track.
+std::string TrackName(engine::Object* sender) {
+  if (auto* component = dynamic_cast<engine::Component*>(sender); component && component->gameObject())
+    return component->gameObject()->Name();
+  if (auto* object = dynamic_cast<engine::GameObject*>(sender)) return object->Name();
+  return sender ? sender->Name() : std::string("(no sender)");
+}
+
+}  // namespace
+
+RunStats::RunStats() {
+  ListenAll(true);
+}
+
+RunStats::~RunStats() {
+  ListenAll(false);
+}
+
+void RunStats::ListenAll(bool add) {
+  Listen<FoodEatenEvent, &RunStats::OnFoodEaten>(this, add);
+  Listen<SmallBowelFinishedEvent, &RunStats::OnFoodDigested>(this, add);
+  Listen<ScoreIncreasedEvent, &RunStats::OnScoreIncreased>(this, add);
+  Listen<DigestionSpeedUpEvent, &RunStats::OnDigestionSpeedUp>(this, add);
+  Listen<FoodSpawningSpeedUpgradeEvent, &RunStats::OnFoodSpawningSpeedUpgrade>(this, add);
+  Listen<DigestingSpeedUpgradeEvent, &RunStats::OnDigestingSpeedUpgrade>(this, add);
+  Listen<EnzymeScoreIncreaserUpgradeEvent, &RunStats::OnEnzymeUpgrade>(this, add);
+  Listen<RewardedRequestedEvent, &RunStats::OnRewardedRequested>(this, add);
+  Listen<AutoFastDigestionEvent, &RunStats::OnAutoFastDigestion>(this, add);
+}
+
+std::vector<TrackStats> RunStats::Tracks() const {
+  return _tracks;
+}
+
+long RunStats::Payouts() const {
+  long n = 0;
+  for (const TrackStats& t : _tracks) n += t.payouts;
+  return n;
+}
+
+long long RunStats::Earned() const {
+  long long n = 0;
+  for (const TrackStats& t : _tracks) n += t.earned;
+  return n;
+}
+
+TrackStats& RunStats::For(engine::Object* sender) {
+  std::string name = TrackName(sender);
+  auto [it, added] = _byName.try_emplace(name, _tracks.size());
+  if (added) _tracks.push_back(TrackStats{name});
+  return _tracks[it->second];
+}
+
+void RunStats::OnFoodEaten(engine::Object* sender, FoodEatenEvent) {
+  ++For(sender).foodsAdded;
+}
+
+void RunStats::OnFoodDigested(engine::Object* sender, SmallBowelFinishedEvent) {
+  ++For(sender).foodsDigested;
+}
+
+void RunStats::OnScoreIncreased(engine::Object* sender, ScoreIncreasedEvent e) {
+  TrackStats& t = For(sender);
+  ++t.payouts;
+  t.earned += e.scoreIncrease;
+}
+
+void RunStats::OnDigestionSpeedUp(engine::Object*, DigestionSpeedUpEvent) {
+  ++_effects.digestionSpeedUps;
+}
+
+void RunStats::OnFoodSpawningSpeedUpgrade(engine::Object*, FoodSpawningSpeedUpgradeEvent) {
+  ++_effects.foodArrivalUpgrades;
+}
+
+void RunStats::OnDigestingSpeedUpgrade(engine::Object*, DigestingSpeedUpgradeEvent) {
+  ++_effects.digestionSpeedUpgrades;
+}
+
+void RunStats::OnEnzymeUpgrade(engine::Object*, EnzymeScoreIncreaserUpgradeEvent) {
+  ++_effects.enzymeUpgrades;
+}
+
+void RunStats::OnRewardedRequested(engine::Object*, RewardedRequestedEvent) {
+  ++_effects.rewardedRequests;
+}
+
+void RunStats::OnAutoFastDigestion(engine::Object*, AutoFastDigestionEvent) {
+  ++_effects.autoFastDigestions;
+}
+
+}  // namespace digest::app

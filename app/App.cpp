@@ -2,17 +2,25 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
+#include <optional>
 
+#include "app/Autoplayer.h"
+#include "app/EconomyPlot.h"
+#include "app/GameReadout.h"
 #include "app/Registration.h"
 #include "app/Report.h"
+#include "app/RunStats.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/store/SqliteStoreBackend.h"
 #include "engine/time/Time.h"
+#include "game/score/ScoreManager.h"
 
 namespace digest::app {
 namespace {
@@ -34,6 +42,12 @@ bool Finished(const Options& options, long frames) {
   if (options.frames && frames >= *options.frames) return true;
   if (options.seconds && engine::Time::TimeSinceStart() >= *options.seconds - 1e-9) return true;
   return false;
+}
+
+// The economy as the game screen shows it at the end of the run.
+void ReadOutcome(RunFacts& facts) {
+  facts.money = ReadMoney();
+  for (const UpgradeReading& u : ReadUpgrades()) facts.upgrades.push_back({u.name, u.level, u.price, u.maxed});
 }
 
 }  // namespace
@@ -63,13 +77,34 @@ int Run(const Options& options) {
   }
   facts.startupMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  facts.moneyAtStart = engine::PlayerPrefs::GetInt(Vantro::Game::ScoreManager::kMoneyKey, 0);
+  std::unique_ptr<RunStats> stats;
+  try {
+    stats = std::make_unique<RunStats>();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("digest: the report cannot count foods and payouts: ") + e.what());
+  }
+  std::unique_ptr<Autoplayer> autoplayer;
+  if (options.autoplay == "greedy") autoplayer = std::make_unique<Autoplayer>();
+  std::optional<EconomyPlot> plot;
+  if (!options.plotFile.empty()) plot.emplace();
   std::signal(SIGINT, OnTerminateSignal);
   std::signal(SIGTERM, OnTerminateSignal);
   long frames = 0;
   while (!Finished(options, frames)) {
+    if (autoplayer) autoplayer->BeforeFrame();
     engine->Step(options.dt);
     ++frames;
+    if (plot) plot->MaybeSample(engine::Time::TimeSinceStart());
   }
+  ReadOutcome(facts);
+  if (stats) {
+    facts.tracks = stats->Tracks();
+    facts.effects = stats->Effects();
+  }
+  if (autoplayer) facts.autoplay = autoplayer->counts();
+  autoplayer.reset();
+  stats.reset();
   engine->Quit();
   facts.frames = frames;
   facts.gameSeconds = engine::Time::TimeSinceStart();
@@ -78,6 +113,7 @@ int Run(const Options& options) {
                                 facts.gameSeconds, facts.wallSeconds));
   int code = 0;
   if (!options.reportFile.empty() && !WriteReport(options.reportFile, BuildReport(facts))) code = 1;
+  if (plot && !plot->Write(options.plotFile)) code = 1;
   engine.reset();
   return code;
 }

@@ -29,7 +29,7 @@ class Autoplayer {
   };
   struct Counts {
     long presses = 0;
-    long backgroundTaps = 0;
+    long backgroundTaps = 0;               // presses on the background after the level started
     long purchases = 0;                    // presses on an upgrade button
     long offersAccepted = 0;               // presses on an offer's accept button
     std::optional<double> levelStartedAt;  // game seconds of the first press
@@ -48,8 +48,11 @@ class Autoplayer {
   [[nodiscard]] bool LevelStarted() const { return _started; }
 
  private:
-  enum class Target { Background, Offer, Upgrade };
+  enum class Target { Start, Background, Offer, Upgrade };
+  // Presses at the control's centre when nothing covers it there.
   bool TryPress(const engine::GameObject& control, Target target);
+  void Press(engine::Vector2 at, Target target);
+  bool PressToStart(double now);
   bool PressOffer();
   bool PressCheapestUpgrade(double now);
   bool PressBackground(double now);

@@ -3,15 +3,33 @@
 #include "engine/core/Engine.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "framework/StartupAndSplashTypes.h"
+#include "framework/menus/RegisterMenuTypes.h"
 #include "framework/modules/Bootstrapper.h"
+#include "framework/singletons/RegisterSingletonTypes.h"
+#include "framework/state_machine/RegisterStateMachineTypes.h"
+#include "game/GameCoreTypes.h"
+#include "game/flow/RegisterFlowTypes.h"
+#include "game/screen/ScreenAndRewardTypes.h"
+#include "levels/LevelTypes.h"
 
 namespace digest::app {
 
 void RegisterAllTypes() {
   engine::RegisterEngineTypes();
   engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
   Vantro::Keldra::Common::RegisterFrameworkTypes();
+  Vantro::Keldra::Common::RegisterStartupAndSplashTypes();
+  Vantro::Keldra::Common::RegisterSingletonTypes();
+  Vantro::Keldra::Common::MenuManagement::RegisterMenuTypes();
+  Vantro::Keldra::StateMachine::RegisterStateMachineTypes();
+  Vantro::Game::RegisterFlowTypes();
+  Vantro::Keldra::Common::LevelManagement::RegisterLevelTypes();
+  RegisterGameCoreTypes();
+  Vantro::Game::RegisterScreenAndRewardTypes();
 }
 
 void InstallStartupHooks() {

@@ -1,0 +1,131 @@
+#include "app/Autoplayer.h"
+
+#include <limits>
+
+#include "app/GameReadout.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Find.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "game/rewarded/RewardedPopUp.h"
+#include "game/screen/UiManager.h"
+
+namespace digest::app {
+namespace {
+
+// The game screen's controller, found, never made (Instance() would create one on the splash).
+Vantro::Game::UiManager* GameScreen() {
+  return engine::FindFirstObjectByType<Vantro::Game::UiManager>();
+}
+
+// The game screen has been loaded for this many frames before the first press: its components
+// start in the frame after the load, and the first press must find the tap-to-play state entered.
+constexpr int kSettleFrames = 2;
+
+}  // namespace
+
+Autoplayer::Autoplayer(float tapsPerSecond) : _tapInterval(tapsPerSecond > 0 ? 1.0f / tapsPerSecond : 1.0f) {}
+
+Autoplayer::~Autoplayer() {
+  if (_held) engine::Input::InjectPointerUp(0, *_held);
+}
+
+void Autoplayer::BeforeFrame() {
+  if (_held) {
+    engine::Input::InjectPointerUp(0, *_held);
+    _held.reset();
+    return;
+  }
+  if (!GameScreen()) {
+    _readyFrames = 0;
+    return;
+  }
+  if (++_readyFrames <= kSettleFrames) return;
+  double now = engine::Time::TimeSinceStart();
+  if (!_started) {
+    if (PressToStart(now)) {
+      _started = true;
+      _counts.levelStartedAt = now;
+    }
+    return;
+  }
+  if (PressOffer() || PressCheapestUpgrade(now)) return;
+  PressBackground(now);
+}
+
+bool Autoplayer::TryPress(const engine::GameObject& control, Target target) {
+  std::optional<engine::Vector2> at = ScreenCentreOf(control);
+  if (!at || !ReachableAt(control, *at)) return false;
+  Press(*at, target);
+  return true;
+}
+
+void Autoplayer::Press(engine::Vector2 at, Target target) {
+  engine::Input::InjectPointerDown(0, at);
+  _held = at;
+  ++_counts.presses;
+  switch (target) {
+    case Target::Start:
+      break;
+    case Target::Background:
+      ++_counts.backgroundTaps;
+      break;
+    case Target::Offer:
+      ++_counts.offersAccepted;
+      break;
+    case Target::Upgrade:
+      ++_counts.purchases;
+      break;
+  }
+}
+
+bool Autoplayer::PressToStart(double now) {
+  // Any press starts the level. A player touches the "tap to play" screen where it shows, else
+  // the background.
+  Vantro::Game::UiManager* screen = GameScreen();
+  engine::GameObject* tutorial = screen ? screen->tutorialPanel.Get() : nullptr;
+  // The panel takes no clicks itself, so the press only has to land on it.
+  if (tutorial && tutorial->activeInHierarchy())
+    if (std::optional<engine::Vector2> at = ScreenCentreOf(*tutorial)) {
+      Press(*at, Target::Start);
+      return true;
+    }
+  return PressBackground(now);
+}
+
+bool Autoplayer::PressOffer() {
+  for (RewardedPopUp* offer : engine::FindObjectsByType<RewardedPopUp>()) {
+    engine::Button* accept = offer->rewardedAcceptButton.Get();
+    if (accept && accept->IsInteractable() && TryPress(*accept->gameObject(), Target::Offer)) return true;
+  }
+  return false;
+}
+
+bool Autoplayer::PressCheapestUpgrade(double now) {
+  const UpgradeReading* best = nullptr;
+  std::vector<UpgradeReading> upgrades = ReadUpgrades();
+  int bestPrice = std::numeric_limits<int>::max();
+  for (const UpgradeReading& u : upgrades) {
+    // What a player sees: a button that takes clicks and a price on its label.
+    if (!u.button || !u.interactable || !u.labelPrice) continue;
+    if (*u.labelPrice < bestPrice) {
+      bestPrice = *u.labelPrice;
+      best = &u;
+    }
+  }
+  if (!best || !TryPress(*best->button->gameObject(), Target::Upgrade)) return false;
+  _counts.purchaseLog.push_back({now, best->name, bestPrice});
+  return true;
+}
+
+bool Autoplayer::PressBackground(double now) {
+  if (now < _nextTap) return false;
+  Vantro::Game::UiManager* screen = GameScreen();
+  engine::Button* background = screen ? screen->backgroundTapButton.Get() : nullptr;
+  if (!background || !TryPress(*background->gameObject(), Target::Background)) return false;
+  _nextTap = now + _tapInterval;
+  return true;
+}
+
+}  // namespace digest::app

@@ -15,15 +15,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/RealClock.h"
 #include "engine/time/Time.h"
-#include "framework/StartupAndSplashTypes.h"
 #include "framework/configuration/StartupConfigurator.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
 #include "framework/events/SplashScreenEvents.h"
 #include "framework/splash/SplashScreenConfigModule.h"
-#include "game/GameCoreTypes.h"
 #include "game/digestion/Bowel.h"
-#include "levels/LevelTypes.h"
+#include "game/screen/GameConfig.h"
 #include "levels/databases/PrefabLevelDatabase.h"
 #include "levels/loaders/PrefabLevelLoader.h"
 #include "levels/progression/LevelServiceLocator.h"
@@ -62,10 +60,6 @@ class StartupShippedAssetsTest : public testsupport::EngineTest {
     testsupport::EngineTest::SetUp();
     Forget();
     digest::app::RegisterAllTypes();
-    // What the shipped data names, also where the executable's registration does not list it yet.
-    Common::RegisterStartupAndSplashTypes();
-    Common::LevelManagement::RegisterLevelTypes();
-    RegisterGameCoreTypes();
     digest::app::InstallStartupHooks();
     engine::EngineOptions options;
     options.assetsDir = DIGEST_ASSETS_DIR;
@@ -121,6 +115,7 @@ class StartupShippedAssetsTest : public testsupport::EngineTest {
     ProgressionManager::ResetInstanceForTests();
     PrefabLevelDatabase::ResetInstanceForTests();
     PrefabLevelLoader::ResetInstanceForTests();
+    Vantro::Game::Core::GameConfig::ResetInstanceForTests();
     EventBus<SplashScreenLifetimeEvent>::Listeners.clear();
     engine::Engine::ClearStartupHooks();
     engine::Application::Reset();
@@ -134,6 +129,7 @@ TEST_F(StartupShippedAssetsTest, StartsThroughTheSplashIntoTheFirstLevel) {
   engine->Start();  // the bootstrap, then the splash scene
   EXPECT_TRUE(log->Contains(LogSeverity::Info, "StartupConfigurator: using platform preset for LinuxPlayer"));
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+  EXPECT_NO_THROW((void)Vantro::Game::Core::GameConfig::Instance());
   EXPECT_TRUE(log->Contains("LevelServiceLocator: Registering level loader (PrefabLevelLoader)"));
   EXPECT_TRUE(log->Contains("LevelServiceLocator: Registering level database (PrefabLevelDatabase)"));
   EXPECT_TRUE(log->Contains("LevelServiceLocator: Registering progression manager (ProgressionManager)"));

@@ -37,16 +37,23 @@ void Autoplayer::BeforeFrame() {
     _held.reset();
     return;
   }
-  if (!GameScreen()) {
+  Vantro::Game::UiManager* screen = GameScreen();
+  if (!screen) {
     _readyFrames = 0;
     return;
+  }
+  if (screen != _screen.Get()) {
+    // A game screen loaded anew (a reload, the next level) waits for its first touch again.
+    _screen = engine::Ref<Vantro::Game::UiManager>(screen);
+    _readyFrames = 0;
+    _started = false;
   }
   if (++_readyFrames <= kSettleFrames) return;
   double now = engine::Time::TimeSinceStart();
   if (!_started) {
     if (PressToStart(now)) {
       _started = true;
-      _counts.levelStartedAt = now;
+      if (!_counts.levelStartedAt) _counts.levelStartedAt = now;
     }
     return;
   }

@@ -11,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
 class GameObject;
+}
+namespace Vantro::Game {
+class UiManager;
 }
 
 namespace digest::app {
@@ -32,7 +36,7 @@ class Autoplayer {
     long backgroundTaps = 0;               // presses on the background after the level started
     long purchases = 0;                    // presses on an upgrade button
     long offersAccepted = 0;               // presses on an offer's accept button
-    std::optional<double> levelStartedAt;  // game seconds of the first press
+    std::optional<double> levelStartedAt;  // game seconds of the first press of the first screen
     std::vector<Purchase> purchaseLog;
   };
 
@@ -58,8 +62,9 @@ class Autoplayer {
   bool PressBackground(double now);
 
   float _tapInterval;
-  std::optional<engine::Vector2> _held;  // where the pointer is held down
-  int _readyFrames = 0;                  // frames the game screen has been there
+  std::optional<engine::Vector2> _held;          // where the pointer is held down
+  engine::Ref<Vantro::Game::UiManager> _screen;  // the game screen being played
+  int _readyFrames = 0;                          // frames the game screen has been there
   bool _started = false;
   double _nextTap = 0;
   Counts _counts;

@@ -8,6 +8,7 @@
 #include "engine/scene/Find.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/rewarded/RewardedPopUp.h"
 #include "game/screen/UiManager.h"
 
@@ -112,10 +113,16 @@ bool Autoplayer::PressOffer() {
 bool Autoplayer::PressCheapestUpgrade(double now) {
   const UpgradeReading* best = nullptr;
   std::vector<UpgradeReading> upgrades = ReadUpgrades();
+  // The balance as the score counter shows it, when it shows a number.
+  std::optional<int> balance;
+  if (Vantro::Game::UiManager* screen = GameScreen(); screen && screen->scoreCounter)
+    balance = ParseLabelNumber(screen->scoreCounter->text());
   int bestPrice = std::numeric_limits<int>::max();
   for (const UpgradeReading& u : upgrades) {
-    // What a player sees: a button that takes clicks and a price on its label.
+    // What a player sees: a button that takes clicks, a price on its label, and a balance that
+    // covers it.
     if (!u.button || !u.interactable || !u.labelPrice) continue;
+    if (balance && *u.labelPrice > *balance) continue;
     if (*u.labelPrice < bestPrice) {
       bestPrice = *u.labelPrice;
       best = &u;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplayer.h"
 #include "app/GameReadout.h"
 #include "app/Registration.h"
 #include "engine/app/Application.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/events/GameFlowEvents.h"
 #include "game/digestion/Bowel.h"
@@ -146,6 +148,40 @@ TEST_F(GameSceneTest, TheFailPanelsButtonReloadsTheLevel) {
   Frames(4, kDt);
   ASSERT_EQ(Tracks().size(), 1u) << Complaints();
   EXPECT_FALSE(old) << "the level's track was not replaced";
+}
+
+TEST_F(GameSceneTest, TheAutoplayerActsOnlyThroughPointerInput) {
+  auto levels = [] {
+    int sum = 0;
+    for (UpgradeButton* b : engine::FindObjectsByType<UpgradeButton>()) sum += b->upgradeLevel;
+    return sum;
+  };
+  auto play = [&](digest::app::Autoplayer& player, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 32); ++i) {
+      player.BeforeFrame();
+      Frames(1, kDt);
+    }
+  };
+  digest::app::Autoplayer player;
+
+  // With the controls deaf to the pointer, its presses still start the level (the tap-to-play state
+  // reads the raw pointer), but no tap boosts the tracks and nothing is bought, however often it
+  // presses an affordable upgrade.
+  engine::EventSystem* input = engine::FindFirstObjectByType<engine::EventSystem>();
+  ASSERT_NE(input, nullptr);
+  input->SetEnabled(false);
+  play(player, 40);
+  EXPECT_TRUE(player.LevelStarted());
+  EXPECT_TRUE(Screen().gameplayPanel->activeInHierarchy());
+  EXPECT_GT(player.counts().purchases, 0);
+  EXPECT_GT(player.counts().backgroundTaps, 0);
+  EXPECT_EQ(levels(), 3);
+  EXPECT_TRUE(Screen().tutorialHand->activeInHierarchy());  // no background tap arrived
+
+  input->SetEnabled(true);
+  play(player, 10);
+  EXPECT_GT(levels(), 3);
+  EXPECT_FALSE(Screen().tutorialHand->activeInHierarchy());
 }
 
 }  // namespace

@@ -48,13 +48,15 @@ class EventBus {
   // the list as it is now (no copy is made). A listener's exception ends the emission.
   static void Emit(engine::Object* sender, TEvent e) {
     MaybeLogEmit(sender, e);
-    size_t index = Listeners.size();
-    while (index > 0) {
-      index = std::min(index, Listeners.size());  // entries removed meanwhile: stay inside the list
-      if (index == 0) break;
-      --index;
-      EventListener<TEvent> listener = Listeners[index];  // the handler may grow the list
-      if (listener) listener(sender, e);
+    for (size_t index = Listeners.size(); index-- > 0;) {
+      const EventListener<TEvent>* entries = Listeners.data();
+      size_t count = Listeners.size();
+      if (index >= count) [[unlikely]] {  // entries removed meanwhile: stay inside the list
+        if (count == 0) break;
+        index = count - 1;
+      }
+      // The call reads the delegate before running it, so a handler that grows the list is safe.
+      entries[index](sender, e);
     }
   }
 

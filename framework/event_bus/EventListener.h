@@ -33,7 +33,13 @@ class EventListener {
   requires std::is_invocable_v<decltype(Handler), engine::Object*, TEvent>
   [[nodiscard]] static EventListener Bind() { return EventListener(&CallFree<Handler>, nullptr); }
 
-  void operator()(engine::Object* sender, TEvent e) const { _call(_receiver, sender, std::move(e)); }
+  // An empty listener does nothing. Both pointers are read before the call, so the handler may
+  // change the list that holds this listener.
+  void operator()(engine::Object* sender, TEvent e) const {
+    Thunk call = _call;
+    const void* receiver = _receiver;
+    if (call) call(receiver, sender, std::move(e));
+  }
 
   explicit operator bool() const { return _call != nullptr; }
   [[nodiscard]] const void* Receiver() const { return _receiver; }

@@ -112,44 +112,13 @@ class TypeRegistry {
   template <typename T, typename Base>
   static TypeInfo& Register(std::string name) {
     static_assert(std::is_base_of_v<Base, T>);
-    auto info = std::make_unique<TypeInfo>();
-    info->name = std::move(name);
-    info->type = typeid(T);
-    info->base = Find(typeid(Base));
-    info->kind = KindOf<T>();
-    if constexpr (HasDescribedFields<T>) {
-      Fields<T> f(info->fields, &info->methods);
-      T::DescribeFields(f);
-    }
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      info->create = [] {
-        auto* made = new T();
-        ConfigureNewBehaviour(made);
-        return std::unique_ptr<Object>(made);
-      };
-    info->cast = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
-    return Add(std::move(info));
+    return Add(Describe<T>(std::move(name), Find(typeid(Base))));
   }
 
   // Registers an engine root class (Object, Component, MonoBehaviour, ...) without a base.
   template <typename T>
   static TypeInfo& RegisterRoot(std::string name) {
-    auto info = std::make_unique<TypeInfo>();
-    info->name = std::move(name);
-    info->type = typeid(T);
-    info->kind = KindOf<T>();
-    if constexpr (HasDescribedFields<T>) {
-      Fields<T> f(info->fields, &info->methods);
-      T::DescribeFields(f);
-    }
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      info->create = [] {
-        auto* made = new T();
-        ConfigureNewBehaviour(made);
-        return std::unique_ptr<Object>(made);
-      };
-    info->cast = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
-    return Add(std::move(info));
+    return Add(Describe<T>(std::move(name), nullptr));
   }
 
   [[nodiscard]] static const TypeInfo* Find(std::string_view name);
@@ -168,6 +137,26 @@ class TypeRegistry {
  private:
   template <typename T>
   static constexpr TypeKind KindOf();
+  template <typename T>
+  static std::unique_ptr<TypeInfo> Describe(std::string name, const TypeInfo* base) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = typeid(T);
+    info->base = base;
+    info->kind = KindOf<T>();
+    if constexpr (HasDescribedFields<T>) {
+      Fields<T> f(info->fields, &info->methods);
+      T::DescribeFields(f);
+    }
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      info->create = [] {
+        auto* made = new T();
+        ConfigureNewBehaviour(made);
+        return std::unique_ptr<Object>(made);
+      };
+    info->cast = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+    return info;
+  }
   static TypeInfo& Add(std::unique_ptr<TypeInfo> info);
 };
 

@@ -4,9 +4,10 @@
 // would. Call BeforeFrame before every engine step.
 //
 // Each press lasts one frame: pressed before one frame, released at the same place before the next.
-// Between presses it chooses, in this order: the first press of the game screen (which starts the
-// level), accept on an open rewarded offer, the cheapest upgrade whose button takes clicks, and a
-// tap on the background every 1/tapsPerSecond game seconds.
+// Between presses it chooses, in this order: the first press of the game screen, on the tap-to-play
+// panel (which starts the level), accept on an open rewarded offer, the cheapest upgrade whose
+// button takes clicks and whose label's price the score counter covers, and a tap on the background
+// every 1/tapsPerSecond game seconds. A press goes only where nothing covers the control.
 #include <optional>
 #include <string>
 #include <vector>

@@ -23,6 +23,9 @@ Vantro::Game::UiManager* GameScreen() {
 // The game screen has been loaded for this many frames before the first press: its components
 // start in the frame after the load, and the first press must find the tap-to-play state entered.
 constexpr int kSettleFrames = 2;
+// Seconds of game time between two looks at the screen: ten decisions a second is quicker than
+// any player and keeps the autoplayer's cost per frame small in long headless runs.
+constexpr double kDecisionInterval = 0.1;
 
 }  // namespace
 
@@ -51,6 +54,8 @@ void Autoplayer::BeforeFrame() {
   }
   if (++_readyFrames <= kSettleFrames) return;
   double now = engine::Time::TimeSinceStart();
+  if (now < _nextDecision) return;
+  _nextDecision = now + kDecisionInterval;
   if (!_started) {
     if (PressToStart(now)) {
       _started = true;

@@ -68,6 +68,7 @@ class Autoplayer {
   int _readyFrames = 0;                          // frames the game screen has been there
   bool _started = false;
   double _nextTap = 0;
+  double _nextDecision = 0;  // a player looks at the screen a few times a second, not every frame
   Counts _counts;
 };
 

@@ -1,0 +1,90 @@
+// What the software rasteriser costs per frame: the window and the screenshots draw every frame
+// through it, so a frame like the game's must fit well inside 16 ms at the window's size.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/software/SoftwareDrawSurface.h"
+
+namespace {
+
+// The shipped level's shape: an S-shaped tube over most of the screen, 40 px wide at 540 x 960.
+std::vector<engine::Vector2> TubePoints(float scale) {
+  std::vector<engine::Vector2> points;
+  for (int i = 0; i < 64; ++i) {
+    const float t = static_cast<float>(i) / 63.0f;
+    points.push_back({(270 + 180 * std::sin(t * 9.42f)) * scale, (170 + 600 * t) * scale});
+  }
+  return points;
+}
+
+void DrawFrame(engine::SoftwareDrawSurface& surface, const std::vector<engine::Vector2>& tube, float scale) {
+  surface.Clear({0.11f, 0.08f, 0.11f, 1});
+  surface.StrokePolyline(tube, 40 * scale, {0.6f, 0.35f, 0.4f, 1}, false);
+  for (size_t i = 0; i < tube.size(); i += 6)
+    surface.FillCircle(tube[i], 34 * scale, {0.36f, 0.2f, 0.11f, 1});
+  surface.FillRect({130 * scale, 22 * scale, 280 * scale, 75 * scale}, {0.07f, 0.05f, 0.07f, 1});
+  surface.FillRect({147 * scale, 35 * scale, 50 * scale, 50 * scale}, {0.65f, 0.53f, 0.16f, 1});
+  surface.DrawText("125", {300 * scale, 60 * scale}, 48 * scale, {0.65f, 0.53f, 0.16f, 1},
+                   engine::TextAlign::Center);
+  surface.DrawText("TAP TO PLAY", {270 * scale, 680 * scale}, 60 * scale, engine::Color::White(),
+                   engine::TextAlign::Center);
+  surface.DrawText("+1", {200 * scale, 340 * scale}, 32 * scale, {1, 0.84f, 0, 0.5f},
+                   engine::TextAlign::Center);
+}
+
+// Arg: the window's height (540 x 960 is the default window, 1080 x 1920 a phone's screen).
+void BM_GameLikeFrame(benchmark::State& state) {
+  const float scale = static_cast<float>(state.range(0)) / 960.0f;
+  engine::SoftwareDrawSurface surface(static_cast<int>(540 * scale), static_cast<int>(960 * scale));
+  const auto tube = TubePoints(scale);
+  for (auto _ : state) {
+    DrawFrame(surface, tube, scale);
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_GameLikeFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond);
+
+void BM_Clear(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  for (auto _ : state) {
+    surface.Clear({0.1f, 0.1f, 0.1f, 1});
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
+
+void BM_Tube(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  const auto tube = TubePoints(1);
+  for (auto _ : state) {
+    surface.StrokePolyline(tube, 40, {0.6f, 0.35f, 0.4f, 1}, false);
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_Tube)->Unit(benchmark::kMicrosecond);
+
+// A translucent panel over the whole window (a dimmed background, a full-screen tap area).
+void BM_TranslucentFullWindowRect(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  surface.Clear({0.1f, 0.1f, 0.1f, 1});
+  for (auto _ : state) {
+    surface.FillRect({0, 0, 540, 960}, {1, 1, 1, 0.01f});
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_TranslucentFullWindowRect)->Unit(benchmark::kMicrosecond);
+
+void BM_BitmapText(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  for (auto _ : state) {
+    surface.DrawText("TAP TO PLAY", {270, 680}, 60, engine::Color::White(), engine::TextAlign::Center);
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_BitmapText)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

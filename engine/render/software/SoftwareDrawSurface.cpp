@@ -1,0 +1,310 @@
+#include "engine/render/software/SoftwareDrawSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+bool Finite(float v) {
+  return std::isfinite(v);
+}
+bool Finite(Vector2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// NaN reads as 0.
+float Unit(float v) {
+  return v > 0 ? (v < 1 ? v : 1) : 0;
+}
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(Unit(v) * 255.0f + 0.5f);
+}
+
+// The pixel a colour leaves where it covers fully, when it is opaque.
+Rgba8 Solid(const Color& c) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+}
+
+// floor(v) clamped to lo..hi; safe for values far outside int range.
+int FloorIn(float v, int lo, int hi) {
+  if (!(v > static_cast<float>(lo))) return lo;
+  if (!(v < static_cast<float>(hi))) return hi;
+  return std::clamp(static_cast<int>(std::floor(v)), lo, hi);
+}
+int CeilIn(float v, int lo, int hi) {
+  if (!(v > static_cast<float>(lo))) return lo;
+  if (!(v < static_cast<float>(hi))) return hi;
+  return std::clamp(static_cast<int>(std::ceil(v)), lo, hi);
+}
+
+// Coverage of a pixel whose centre lies `distance` from a round shape's centre line, for a shape of
+// `radius`: a one-pixel ramp at the edge, thinned for shapes narrower than a pixel.
+float RoundCoverage(float radius, float distance) {
+  return Unit(radius + 0.5f - distance) * std::min(1.0f, 2.0f * radius);
+}
+
+// The x range [lo, hi] where c * (x - x0) + e lies in [m0, m1]; all x when c is zero and it holds.
+bool SolveBand(double c, double x0, double e, double m0, double m1, double& lo, double& hi) {
+  constexpr double kHuge = 1e9;
+  if (std::abs(c) < 1e-12) {
+    lo = -kHuge;
+    hi = kHuge;
+    return e >= m0 && e <= m1;
+  }
+  const double a = (m0 - e) / c, b = (m1 - e) / c;
+  lo = x0 + std::min(a, b);
+  hi = x0 + std::max(a, b);
+  return true;
+}
+
+}  // namespace
+
+SoftwareDrawSurface::SoftwareDrawSurface(int width, int height) {
+  Resize(width, height);
+}
+
+void SoftwareDrawSurface::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  _picture.Resize(width, height);
+  _mask.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  _rowMin.assign(static_cast<size_t>(height), width);
+  _rowMax.assign(static_cast<size_t>(height), -1);
+}
+
+Vector2 SoftwareDrawSurface::Size() const {
+  return {static_cast<float>(_picture.Width()), static_cast<float>(_picture.Height())};
+}
+
+void SoftwareDrawSurface::Clear(Color color) {
+  const Rgba8 fill{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  std::fill(_picture.Pixels().begin(), _picture.Pixels().end(), fill);
+}
+
+void SoftwareDrawSurface::Blend(int x, int y, const Color& color, float coverage) {
+  const float sa = Unit(color.a) * coverage;
+  if (sa <= 0) return;
+  Rgba8& d = _picture.At(x, y);
+  if (sa >= 1) {
+    d = Solid(color);
+    return;
+  }
+  const float keep = 1 - sa;
+  if (d.a == 255) {  // the usual case: over an opaque picture the result stays opaque
+    auto mix = [&](float source, uint8_t dest) {
+      return static_cast<uint8_t>(Unit(source) * 255.0f * sa + static_cast<float>(dest) * keep + 0.5f);
+    };
+    d = {mix(color.r, d.r), mix(color.g, d.g), mix(color.b, d.b), 255};
+    return;
+  }
+  // Source over destination, both with straight alpha.
+  const float da = static_cast<float>(d.a) / 255.0f;
+  const float under = da * keep;
+  const float outA = sa + under;
+  auto mix = [&](float source, uint8_t dest) {
+    return ToByte((Unit(source) * sa + static_cast<float>(dest) / 255.0f * under) / outA);
+  };
+  d = {mix(color.r, d.r), mix(color.g, d.g), mix(color.b, d.b), ToByte(outA)};
+}
+
+void SoftwareDrawSurface::FillRect(const Rect& rect, Color color) {
+  if (!Finite(rect.x) || !Finite(rect.y) || !Finite(rect.width) || !Finite(rect.height)) return;
+  if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
+  const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
+  const int w = _picture.Width(), h = _picture.Height();
+  const int ix0 = FloorIn(x0, 0, w), ix1 = CeilIn(x1, 0, w);
+  const int iy0 = FloorIn(y0, 0, h), iy1 = CeilIn(y1, 0, h);
+  const bool opaque = color.a >= 1;
+  const Rgba8 solid = Solid(color);
+  // A translucent fill over opaque pixels, fully covered, in 8.8 fixed point: the colour's share
+  // precomputed, the picture's share one multiply per channel.
+  const auto share = static_cast<uint32_t>(Unit(color.a) * 256.0f + 0.5f), keep = 256 - share;
+  const uint32_t sr = ToByte(color.r) * share + 128, sg = ToByte(color.g) * share + 128,
+                 sb = ToByte(color.b) * share + 128;
+  // Columns fx0..fx1-1 lie wholly inside; only the edge columns and rows are partly covered.
+  const int fx0 = std::clamp(CeilIn(x0, 0, w), ix0, ix1), fx1 = std::clamp(FloorIn(x1, 0, w), fx0, ix1);
+  for (int y = iy0; y < iy1; ++y) {
+    const float cy = Unit(std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y)));
+    auto edge = [&](int x) {
+      Blend(x, y, color,
+            cy * Unit(std::min(x1, static_cast<float>(x + 1)) - std::max(x0, static_cast<float>(x))));
+    };
+    for (int x = ix0; x < fx0; ++x) edge(x);
+    for (int x = fx1; x < ix1; ++x) edge(x);
+    Rgba8* row = &_picture.At(0, y);
+    if (cy < 1) {
+      for (int x = fx0; x < fx1; ++x) Blend(x, y, color, cy);
+    } else if (opaque) {
+      std::fill(row + fx0, row + fx1, solid);
+    } else {
+      for (int x = fx0; x < fx1; ++x) {
+        Rgba8& d = row[x];
+        if (d.a != 255) {
+          Blend(x, y, color, 1);
+          continue;
+        }
+        d = {static_cast<uint8_t>((sr + d.r * keep) >> 8), static_cast<uint8_t>((sg + d.g * keep) >> 8),
+             static_cast<uint8_t>((sb + d.b * keep) >> 8), 255};
+      }
+    }
+  }
+}
+
+void SoftwareDrawSurface::FillCircle(Vector2 center, float radius, Color color) {
+  if (!Finite(center) || !Finite(radius) || radius <= 0 || color.a <= 0) return;
+  const int w = _picture.Width(), h = _picture.Height();
+  const float reach = radius + 0.5f, solid2 = radius > 0.5f ? (radius - 0.5f) * (radius - 0.5f) : -1.0f;
+  const bool opaque = color.a >= 1;
+  const Rgba8 solid = Solid(color);
+  const int iy0 = FloorIn(center.y - reach, 0, h), iy1 = CeilIn(center.y + reach, 0, h);
+  for (int y = iy0; y < iy1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - center.y;
+    if (std::abs(dy) >= reach) continue;
+    const float half = std::sqrt(reach * reach - dy * dy);
+    const int ix0 = FloorIn(center.x - half, 0, w), ix1 = CeilIn(center.x + half, 0, w);
+    for (int x = ix0; x < ix1; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - center.x;
+      const float distance2 = dx * dx + dy * dy;
+      if (distance2 <= solid2) {
+        if (opaque)
+          _picture.At(x, y) = solid;
+        else
+          Blend(x, y, color, 1);
+        continue;
+      }
+      const float coverage = RoundCoverage(radius, std::sqrt(distance2));
+      if (coverage > 0) Blend(x, y, color, coverage);
+    }
+  }
+}
+
+void SoftwareDrawSurface::StrokePolyline(std::span<const Vector2> points, float width, Color color,
+                                         bool closed) {
+  if (points.empty() || !Finite(width) || width <= 0 || color.a <= 0) return;
+  for (const Vector2& p : points)
+    if (!Finite(p)) return;
+  const float radius = width * 0.5f;
+  if (points.size() == 1) {
+    FillCircle(points[0], radius, color);
+    return;
+  }
+  for (size_t i = 0; i + 1 < points.size(); ++i) MaskCapsule(points[i], points[i + 1], radius);
+  if (closed && points.size() > 2) MaskCapsule(points.back(), points.front(), radius);
+  CompositeMask(color);
+}
+
+void SoftwareDrawSurface::MaskCapsule(Vector2 a, Vector2 b, float radius) {
+  // In doubles: far-away end points (a zoomed camera) must not overflow the segment's length.
+  const int w = _picture.Width(), h = _picture.Height();
+  const double r = radius, reach = r + 0.5, reach2 = reach * reach;
+  // Pixels whose centre lies within this distance are fully covered (for tubes wider than a pixel).
+  const double solid = radius >= 0.5f ? r - 0.5 : -1.0, solid2 = solid >= 0 ? solid * solid : -1.0;
+  const double ax = a.x, ay = a.y, dx = static_cast<double>(b.x) - ax, dy = static_cast<double>(b.y) - ay;
+  const double length2 = dx * dx + dy * dy;
+  const double length = std::sqrt(length2);
+  const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
+  const int iy0 = FloorIn(static_cast<float>(std::min<double>(a.y, b.y) - reach), 0, h);
+  const int iy1 = CeilIn(static_cast<float>(std::max<double>(a.y, b.y) + reach), 0, h);
+
+  for (int y = iy0; y < iy1; ++y) {
+    const double yc = y + 0.5;
+    // The row crosses the capsule in one interval: the hull of its crossings of the two end discs
+    // and of the band between them.
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const Vector2& end : {a, b}) {
+      const double ey = yc - end.y;
+      if (std::abs(ey) > reach) continue;
+      const double half = std::sqrt(reach * reach - ey * ey);
+      lo = std::min(lo, end.x - half);
+      hi = std::max(hi, end.x + half);
+    }
+    if (length > 0) {
+      double alongLo, alongHi, acrossLo, acrossHi;
+      const double ry = yc - ay;
+      const bool along = SolveBand(ux, ax, uy * ry, 0, length, alongLo, alongHi);
+      const bool across = SolveBand(-uy, ax, ux * ry, -reach, reach, acrossLo, acrossHi);
+      const double bandLo = std::max(alongLo, acrossLo), bandHi = std::min(alongHi, acrossHi);
+      if (along && across && bandLo <= bandHi) {
+        lo = std::min(lo, bandLo);
+        hi = std::max(hi, bandHi);
+      }
+    }
+    if (!(lo <= hi)) continue;
+    const int ix0 = FloorIn(static_cast<float>(std::max(lo, -1.0)), 0, w);
+    const int ix1 = CeilIn(static_cast<float>(std::min(hi, w + 1.0)), 0, w);
+    if (ix0 >= ix1) continue;
+    uint8_t* row = _mask.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    bool touched = false;
+    for (int x = ix0; x < ix1; ++x) {
+      uint8_t& m = row[x];
+      if (m == 255) continue;  // already covered by an earlier segment (they overlap a lot)
+      const double px = x + 0.5 - ax, py = yc - ay;
+      const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+      const double ex = px - dx * t, ey = py - dy * t;
+      const double distance2 = ex * ex + ey * ey;
+      if (distance2 >= reach2) continue;
+      touched = true;
+      if (distance2 <= solid2) {
+        m = 255;
+        continue;
+      }
+      const float coverage = RoundCoverage(radius, static_cast<float>(std::sqrt(distance2)));
+      m = std::max(m, ToByte(coverage));
+    }
+    if (touched) {
+      const auto index = static_cast<size_t>(y);
+      _rowMin[index] = std::min(_rowMin[index], ix0);
+      _rowMax[index] = std::max(_rowMax[index], ix1 - 1);
+    }
+  }
+}
+
+void SoftwareDrawSurface::CompositeMask(const Color& color) {
+  const int w = _picture.Width(), h = _picture.Height();
+  const bool opaque = color.a >= 1;
+  const Rgba8 solid = Solid(color);
+  for (int y = 0; y < h; ++y) {
+    auto r = static_cast<size_t>(y);
+    if (_rowMin[r] > _rowMax[r]) continue;
+    uint8_t* row = _mask.data() + r * static_cast<size_t>(w);
+    for (int x = _rowMin[r]; x <= _rowMax[r]; ++x) {
+      if (row[x] == 255 && opaque)
+        _picture.At(x, y) = solid;
+      else if (row[x])
+        Blend(x, y, color, static_cast<float>(row[x]) / 255.0f);
+      row[x] = 0;
+    }
+    _rowMin[r] = w;
+    _rowMax[r] = -1;
+  }
+}
+
+void SoftwareDrawSurface::DrawText(std::string_view text, Vector2 position, float size, Color color,
+                                   TextAlign align) {
+  if (text.empty() || !Finite(position) || !Finite(size) || size <= 0 || color.a <= 0) return;
+  if (!_text || !_text->Rasterise(text, size, _textMask)) _builtinFont.Rasterise(text, size, _textMask);
+  if (_textMask.width <= 0 || _textMask.height <= 0) return;
+  const auto maskWidth = static_cast<float>(_textMask.width);
+  float left = position.x;
+  if (align == TextAlign::Center)
+    left -= maskWidth * 0.5f;
+  else if (align == TextAlign::Right)
+    left -= maskWidth;
+  const float top = position.y - static_cast<float>(_textMask.height) * 0.5f;
+  constexpr float kFar = 1e8f;
+  if (std::abs(left) > kFar || std::abs(top) > kFar) return;
+  const int ox = static_cast<int>(std::lround(left)), oy = static_cast<int>(std::lround(top));
+  const int w = _picture.Width(), h = _picture.Height();
+  const int my0 = std::max(0, -oy), my1 = std::min(_textMask.height, h - oy);
+  const int mx0 = std::max(0, -ox), mx1 = std::min(_textMask.width, w - ox);
+  for (int my = my0; my < my1; ++my) {
+    const uint8_t* row =
+        _textMask.coverage.data() + static_cast<size_t>(my) * static_cast<size_t>(_textMask.width);
+    for (int mx = mx0; mx < mx1; ++mx)
+      if (row[mx]) Blend(ox + mx, oy + my, color, static_cast<float>(row[mx]) / 255.0f);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The drawing interface rasterised on the CPU into an RGBA picture: what headless screenshots and
+// the desktop window show, pixel for pixel.
+//
+// Pixel (x, y) covers the square [x, x+1] x [y, y+1]; shapes are anti-aliased by their coverage of
+// that square (approximated by the distance of its centre for round shapes). A polyline is one
+// shape: where its segments overlap, a translucent colour is blended once. Non-finite coordinates,
+// sizes or widths draw nothing. Buffers are kept between frames.
+#include <vector>
+
+#include "engine/render/DrawSurface.h"
+#include "engine/render/software/BitmapFont.h"
+#include "engine/render/software/RgbaImage.h"
+#include "engine/render/software/TextRasteriser.h"
+
+namespace engine {
+
+class SoftwareDrawSurface final : public IDrawSurface {
+ public:
+  // Sides below 1 pixel count as 1.
+  SoftwareDrawSurface(int width, int height);
+
+  // New size; the picture becomes transparent black.
+  void Resize(int width, int height);
+  // Text comes from `rasteriser` (not owned; it must outlive its use here), or from the built-in
+  // bitmap font when null or when it fails on a text.
+  void SetTextRasteriser(ITextRasteriser* rasteriser) { _text = rasteriser; }
+
+  [[nodiscard]] const RgbaImage& Picture() const { return _picture; }
+
+  [[nodiscard]] Vector2 Size() const override;
+  void Clear(Color color) override;
+  void FillRect(const Rect& rect, Color color) override;
+  void FillCircle(Vector2 center, float radius, Color color) override;
+  void StrokePolyline(std::span<const Vector2> points, float width, Color color, bool closed) override;
+  void DrawText(std::string_view text, Vector2 position, float size, Color color, TextAlign align) override;
+
+ private:
+  // Blends `color` at `coverage` (0..1) of its alpha over pixel (x, y), which must be inside.
+  void Blend(int x, int y, const Color& color, float coverage);
+  // Adds one capsule (a segment with round ends) to the polyline mask.
+  void MaskCapsule(Vector2 a, Vector2 b, float radius);
+  void CompositeMask(const Color& color);
+
+  RgbaImage _picture;
+  std::vector<uint8_t> _mask;  // polyline coverage, width * height, zero outside a polyline call
+  std::vector<int> _rowMin;    // per row, the masked columns (min > max: none)
+  std::vector<int> _rowMax;
+  TextMask _textMask;
+  BitmapFont _builtinFont;
+  ITextRasteriser* _text = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/ui/UiDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Color Multiply(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The first enabled, live component of type T on `object`.
+template <typename T>
+const T* EnabledOn(const GameObject* object) {
+  for (const auto& c : object->Components())
+    if (c->IsAlive())
+      if (auto* t = dynamic_cast<const T*>(c.get()); t && t->enabled()) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+Rect UiDrawer::ToSurface(const Rect& reference, const UiScaler& scaler) {
+  Rect r = scaler.ReferenceToScreen(reference);
+  r.y = static_cast<float>(scaler.WindowHeight()) - (r.y + r.height);
+  return r;
+}
+
+void UiDrawer::Draw(IDrawSurface& surface) {
+  Vector2 size = surface.Size();
+  Draw(surface, UiScaler(static_cast<int>(size.x), static_cast<int>(size.y)));
+}
+
+void UiDrawer::Draw(IDrawSurface& surface, const UiScaler& scaler) {
+  _elements.Build();
+  _tints.clear();
+  for (const UiElement& e : _elements.Elements())
+    if (const Button* button = EnabledOn<Button>(e.object))
+      if (const Image* target = button->TargetImage()) _tints.emplace_back(target, button->CurrentTint());
+
+  for (const UiElement& e : _elements.Elements()) {
+    if (!e.object->IsAlive()) continue;
+    const float alpha = e.group.alpha;
+    if (const Image* image = EnabledOn<Image>(e.object))
+      DrawImage(surface, *image, e.screenRect, scaler, alpha);
+    if (const Text* text = EnabledOn<Text>(e.object))
+      DrawLabel(surface, *text, ToSurface(e.screenRect, scaler), scaler.Scale(), alpha);
+  }
+}
+
+Color UiDrawer::TintOf(const Image* image) const {
+  Color tint = Color::White();
+  for (const auto& [target, color] : _tints)
+    if (target == image) tint = color;
+  return tint;
+}
+
+void UiDrawer::DrawImage(IDrawSurface& surface, const Image& image, const Rect& reference,
+                         const UiScaler& scaler, float alpha) {
+  Color color = Multiply(image.color(), TintOf(&image));
+  color.a *= alpha;
+  if (color.a <= 0) return;
+  if (image.type() == ImageType::Filled && image.fillMethod() == FillMethod::Radial360) {
+    const float degrees = image.FillDegrees();
+    if (degrees >= 360.0f)
+      surface.FillRect(ToSurface(reference, scaler), color);
+    else if (degrees > 0)
+      DrawRadial(surface, ToSurface(reference, scaler), degrees, image.fillClockwise(), color);
+    return;
+  }
+  const Rect filled = image.FilledRect(reference);
+  if (filled.width <= 0 || filled.height <= 0) return;
+  surface.FillRect(ToSurface(filled, scaler), color);
+}
+
+// A sector of the rectangle from the top, as one polyline of spokes from the centre to the edge,
+// close enough together that their round ends merge into a filled area.
+void UiDrawer::DrawRadial(IDrawSurface& surface, const Rect& pixels, float degrees, bool clockwise,
+                          Color color) {
+  const float hw = pixels.width * 0.5f, hh = pixels.height * 0.5f;
+  if (!(hw > 0.5f && hh > 0.5f)) return;
+  const Vector2 center{pixels.x + hw, pixels.y + hh};
+  const float reach = std::sqrt(hw * hw + hh * hh);
+  const float sweep = degrees * kPi / 180.0f;
+  const int spokes = std::clamp(static_cast<int>(std::ceil(sweep * reach / kRadialRayGap)), 1, 2048);
+  const float step = sweep / static_cast<float>(spokes);
+  const float width = reach * step + 1.0f;  // wide enough that the gaps between spokes are fully covered
+  const float side = clockwise ? 1.0f : -1.0f;
+
+  auto rim = [&](int i) {
+    const float angle = step * static_cast<float>(i);
+    const Vector2 dir{side * std::sin(angle), -std::cos(angle)};
+    float t = std::min(std::abs(dir.x) > 1e-6f ? hw / std::abs(dir.x) : reach,
+                       std::abs(dir.y) > 1e-6f ? hh / std::abs(dir.y) : reach);
+    t = std::max(0.0f, t - width * 0.5f);  // the spoke's round end stays inside the rectangle
+    return center + dir * t;
+  };
+  // centre, rim 0, rim 1, centre, rim 2, rim 3, ...: every rim point on a spoke from the centre.
+  _points.clear();
+  for (int i = 0; i <= spokes; i += 2) {
+    _points.push_back(center);
+    _points.push_back(rim(i));
+    if (i + 1 <= spokes) _points.push_back(rim(i + 1));
+  }
+  _points.push_back(center);
+  surface.StrokePolyline(_points, width, color, false);
+}
+
+void UiDrawer::DrawLabel(IDrawSurface& surface, const Text& text, const Rect& pixels, float scale,
+                         float alpha) {
+  const std::string& content = text.text();
+  if (content.empty()) return;
+  Color color = text.color();
+  color.a *= alpha;
+  if (color.a <= 0) return;
+  const float size = static_cast<float>(text.fontSize()) * scale;
+  const float lineHeight = size * kLineSpacing;
+  const auto lines = static_cast<float>(std::count(content.begin(), content.end(), '\n') + 1);
+
+  const auto alignment = static_cast<int>(text.alignment());
+  const int column = alignment % 3, row = alignment / 3;  // left/centre/right, upper/middle/lower
+  float x = pixels.x;
+  TextAlign align = TextAlign::Left;
+  if (column == 1) {
+    x += pixels.width * 0.5f;
+    align = TextAlign::Center;
+  } else if (column == 2) {
+    x += pixels.width;
+    align = TextAlign::Right;
+  }
+  const float block = lines * lineHeight;
+  float top = pixels.y;
+  if (row == 1)
+    top += (pixels.height - block) * 0.5f;
+  else if (row == 2)
+    top += pixels.height - block;
+
+  std::string_view rest = content;
+  for (float line = 0;; ++line) {
+    const size_t end = rest.find('\n');
+    std::string_view piece = rest.substr(0, end);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    if (!piece.empty()) surface.DrawText(piece, {x, top + (line + 0.5f) * lineHeight}, size, color, align);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Draws the user interface of the loaded scenes through the drawing interface, over whatever is on
+// the surface already (the world). Controls come from UiElementList, in its order: top-level
+// canvases by sorting order, a parent before its children, later siblings on top.
+//
+// Per control, its Image first: a rectangle of its colour (sprites are drawn as that rectangle),
+// tinted by a Button that targets it (the button's normal colour while it takes clicks, its
+// disabled colour otherwise), cut to its fill amount when filled. Then its Text, one line per '\n',
+// aligned in the rectangle; font sizes scale with the layout. Every colour's alpha is multiplied by
+// the control's combined canvas-group alpha. Disabled Image and Text components are not drawn.
+// Buffers are kept between frames. Main thread only.
+#include <utility>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/render/DrawSurface.h"
+#include "engine/ui/UiElementList.h"
+#include "engine/ui/UiScaler.h"
+
+namespace engine {
+
+class Image;
+class Text;
+
+class UiDrawer {
+ public:
+  static constexpr float kLineSpacing = 1.15f;  // a line's height as a multiple of the font size
+  static constexpr float kRadialRayGap = 1.5f;  // pixels between the spokes of a radial fill at its rim
+
+  // `scaler` maps reference units to the surface's pixels (its window size should be the surface's).
+  void Draw(IDrawSurface& surface, const UiScaler& scaler);
+  // With a scaler for the surface's own size.
+  void Draw(IDrawSurface& surface);
+
+  // A reference rectangle (origin bottom-left, y up) in surface pixels (origin top-left, y down).
+  [[nodiscard]] static Rect ToSurface(const Rect& reference, const UiScaler& scaler);
+
+ private:
+  void DrawImage(IDrawSurface& surface, const Image& image, const Rect& reference, const UiScaler& scaler,
+                 float alpha);
+  void DrawRadial(IDrawSurface& surface, const Rect& pixels, float degrees, bool clockwise, Color color);
+  void DrawLabel(IDrawSurface& surface, const Text& text, const Rect& pixels, float scale, float alpha);
+  [[nodiscard]] Color TintOf(const Image* image) const;
+
+  UiElementList _elements;
+  std::vector<std::pair<const Image*, Color>> _tints;  // images targeted by buttons
+  std::vector<Vector2> _points;
+};
+
+}  // namespace engine

@@ -11,7 +11,9 @@
 #include "app/Registration.h"
 #include "app/Report.h"
 #include "app/RunStats.h"
+#include "app/Screenshot.h"
 #include "engine/app/Application.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
@@ -21,6 +23,10 @@
 #include "engine/store/SqliteStoreBackend.h"
 #include "engine/time/Time.h"
 #include "game/score/ScoreManager.h"
+
+#ifdef DIGEST_HAS_DESKTOP
+#include "app/desktop/DesktopFrontEnd.h"
+#endif
 
 namespace digest::app {
 namespace {
@@ -50,16 +56,35 @@ void ReadOutcome(RunFacts& facts) {
   for (const UpgradeReading& u : ReadUpgrades()) facts.upgrades.push_back({u.name, u.level, u.price, u.maxed});
 }
 
+// The last frame of a headless run, drawn as the window would draw it.
+int WriteHeadlessScreenshot(const Options& options) {
+  std::unique_ptr<engine::ITextRasteriser> font = OpenFrontEndFont();
+  std::string error;
+  if (!SaveScreenshot(options.screenshotFile, options.windowWidth, options.windowHeight, font.get(), error)) {
+    engine::Log::Error("digest: " + error);
+    return 1;
+  }
+  engine::Log::Info("digest: wrote the last frame to " + options.screenshotFile);
+  return 0;
+}
+
 }  // namespace
 
 int Run(const Options& options) {
   auto wallStart = std::chrono::steady_clock::now();
   if (!options.headless) {
+#ifdef DIGEST_HAS_DESKTOP
+    if (!desktop::DisplayNamed()) {
+      engine::Log::Error(desktop::kNoDisplayMessage);
+      return 2;
+    }
+#else
     engine::Log::Error(
-        "digest: this build has no window yet. Run it without a display with: ./play --headless --seconds 60");
+        "digest: this build has no window. Run it without a display: ./play --headless --seconds 60");
     return 2;
+#endif
   }
-  if (!options.frames && !options.seconds) {
+  if (options.headless && !options.frames && !options.seconds) {
     engine::Log::Error("digest: a headless run needs --frames N or --seconds S");
     return 2;
   }
@@ -68,7 +93,12 @@ int Run(const Options& options) {
   std::unique_ptr<engine::Engine> engine;
   RunFacts facts;
   try {
-    engine = MakeEngine(options, true);
+    // A window runs on the wall clock; a headless run on its frames, so it is reproducible.
+    engine = MakeEngine(options, options.headless);
+    if (!options.headless) {
+      engine::Screen::SetWidth(options.windowWidth);
+      engine::Screen::SetHeight(options.windowHeight);
+    }
     if (options.seed) engine::Random::InitState(*options.seed);
     engine->Start();
   } catch (const std::exception& e) {
@@ -91,11 +121,28 @@ int Run(const Options& options) {
   std::signal(SIGINT, OnTerminateSignal);
   std::signal(SIGTERM, OnTerminateSignal);
   long frames = 0;
-  while (!Finished(options, frames)) {
-    if (autoplayer) autoplayer->BeforeFrame();
-    engine->Step(options.dt);
-    ++frames;
-    if (plot) plot->MaybeSample(engine::Time::TimeSinceStart());
+  int code = 0;
+  if (options.headless) {
+    while (!Finished(options, frames)) {
+      if (autoplayer) autoplayer->BeforeFrame();
+      engine->Step(options.dt);
+      ++frames;
+      if (plot) plot->MaybeSample(engine::Time::TimeSinceStart());
+    }
+    if (!options.screenshotFile.empty()) code = WriteHeadlessScreenshot(options);
+  } else {
+#ifdef DIGEST_HAS_DESKTOP
+    desktop::FrameHooks hooks;
+    hooks.beforeFrame = [&] {
+      if (autoplayer) autoplayer->BeforeFrame();
+    };
+    hooks.finished = [&](long n) {
+      frames = n;
+      if (plot) plot->MaybeSample(engine::Time::TimeSinceStart());
+      return Finished(options, n);
+    };
+    code = desktop::RunWindow(*engine, options, hooks);
+#endif
   }
   ReadOutcome(facts);
   if (stats) {
@@ -111,7 +158,6 @@ int Run(const Options& options) {
   facts.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   engine::Log::Info(fmt::format("digest: ran {} frames, {:.2f} s of game time in {:.3f} s", facts.frames,
                                 facts.gameSeconds, facts.wallSeconds));
-  int code = 0;
   if (!options.reportFile.empty() && !WriteReport(options.reportFile, BuildReport(facts))) code = 1;
   if (plot && !plot->Write(options.plotFile)) code = 1;
   engine.reset();

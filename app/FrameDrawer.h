@@ -1,0 +1,19 @@
+#pragma once
+// One frame of the game as every front-end shows it (the window, screenshots): the world, cleared
+// to the main camera's background, then the user interface over it, laid out for the surface.
+#include "engine/render/DrawSurface.h"
+#include "engine/render/WorldDrawer.h"
+#include "engine/ui/UiDrawer.h"
+
+namespace digest::app {
+
+class FrameDrawer {
+ public:
+  void Draw(engine::IDrawSurface& surface);
+
+ private:
+  engine::WorldDrawer _world;
+  engine::UiDrawer _ui;
+};
+
+}  // namespace digest::app

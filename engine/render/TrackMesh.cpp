@@ -56,13 +56,28 @@ void TrackMesh::BuildBulbs(std::vector<TrackBulb>& out) const {
 
 Color TrackMesh::TubeColor() const {
   const MeshRenderer* renderer = meshRenderer();
-  return renderer ? renderer->BaseColor() : Color::White();
+  if (!renderer) return Color::White();
+  // The configured resting material colours the tube for good: when the oldest food leaves, its
+  // bulb becomes entry 0 of the live list, and the tube must not take on the food's colour.
+  const auto& configured = renderer->sharedMaterials();
+  if (!configured.empty() && configured.front()) return configured.front()->color();
+  return renderer->BaseColor();
+}
+
+void TrackMesh::BuildMarkers(std::vector<Vector3>& out) const {
+  out.clear();
+  const Spline* s = spline();
+  if (!s) return;
+  for (float m : markers)
+    if (m >= 0 && m <= 1) out.push_back(s->EvaluatePosition(m));
 }
 
 void TrackMesh::DescribeFields(Fields<TrackMesh>& f) {
   f.Add("width", &TrackMesh::width)
       .Add("bulbScale", &TrackMesh::bulbScale)
-      .Add("samples", &TrackMesh::samples);
+      .Add("samples", &TrackMesh::samples)
+      .Add("markers", &TrackMesh::markers)
+      .Add("markerColor", &TrackMesh::markerColor);
 }
 
 }  // namespace engine

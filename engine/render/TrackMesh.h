@@ -30,9 +30,11 @@ class TrackMesh final : public Behaviour {
   static constexpr int kMinSamples = 2;
   static constexpr int kMaxSamples = 4096;
 
-  float width = 0.5f;      // tube width in world units
-  float bulbScale = 1.5f;  // bulb diameter as a multiple of the tube width
-  int samples = 64;        // points along the spline for the tube (clamped to kMinSamples..kMaxSamples)
+  float width = 0.5f;          // tube width in world units
+  float bulbScale = 1.5f;      // bulb diameter as a multiple of the tube width
+  int samples = 64;            // points along the spline for the tube (clamped to kMinSamples..kMaxSamples)
+  std::vector<float> markers;  // fractions along the spline drawn as marks (checkpoints)
+  Color markerColor{1.0f, 1.0f, 1.0f, 0.55f};  // colour of those marks
 
   // The id every bulb's fraction is read from: Material::PropertyToID("_Slider").
   [[nodiscard]] static int SliderId();
@@ -46,7 +48,10 @@ class TrackMesh final : public Behaviour {
   void BuildSamples(std::vector<Vector3>& out) const;
   // The bulbs in material order, into `out` (cleared first). Nothing without a renderer or spline.
   void BuildBulbs(std::vector<TrackBulb>& out) const;
-  // Entry 0's colour, or the renderer's fallback colour; white without a renderer.
+  // The world positions of `markers` in 0..1, into `out` (cleared first).
+  void BuildMarkers(std::vector<Vector3>& out) const;
+  // The configured resting material's colour, else entry 0's or the renderer's fallback colour;
+  // white without a renderer.
   [[nodiscard]] Color TubeColor() const;
   [[nodiscard]] bool closed() const;
 

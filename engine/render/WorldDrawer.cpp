@@ -52,6 +52,11 @@ void WorldDrawer::DrawTrack(IDrawSurface& surface, const OrthographicView& view,
   if (!_screenPoints.empty())
     surface.StrokePolyline(_screenPoints, track.width * ppu, track.TubeColor(), track.closed());
 
+  // Marks under the food, so a player sees where the track pays.
+  track.BuildMarkers(_worldPoints);
+  for (const Vector3& m : _worldPoints)
+    surface.FillCircle(view.WorldToScreen(m), track.width * 0.28f * ppu, track.markerColor);
+
   track.BuildBulbs(_bulbs);
   for (const TrackBulb& bulb : _bulbs)
     surface.FillCircle(view.WorldToScreen(bulb.position), bulb.radius * ppu, bulb.color);

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TrackMesh.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "framework/event_bus/EventBus.h"
@@ -94,6 +95,9 @@ void Bowel::Start() {
   LoadFoodSpawnSpeed();
   fastBowelFoodSpeed = normalBowelFoodSpeed * 2;
   bowelFoodSpeed = normalBowelFoodSpeed;
+  // The drawn track marks the checkpoints unless its data says otherwise.
+  if (auto* mesh = GetComponent<engine::TrackMesh>(); mesh && mesh->markers.empty())
+    mesh->markers = checkPointArrays;
   if (engine::MeshRenderer* renderer = _renderer.Get(); renderer && renderer->materials().size() != 1)
     engine::Log::WarningF(
         "Bowel '{}': its MeshRenderer starts with {} materials instead of one resting material; bulbs will "

@@ -27,7 +27,7 @@ class RenderTrackMeshTest : public testsupport::EngineTest {
     track->bulbScale = 1.5f;
     resting.SetColor(kResting);
     bulb.SetColor(kBulb);
-    renderer->SetMaterials({Material::Instantiate(resting)});
+    renderer->SetSharedMaterial(&resting);  // as configured; the live list starts as a copy of it
   }
 
   // Appends a bulb at `slider` as the track does for a new food.
@@ -77,7 +77,7 @@ TEST_F(RenderTrackMeshTest, BulbsFollowTheListWhenTheRestingEntryIsDropped) {
   ASSERT_EQ(bulbs.size(), 1u) << "the old bulb is now the resting entry";
   EXPECT_EQ(bulbs[0].materialIndex, 1u);
   EXPECT_NEAR(bulbs[0].position.x, 4, 1e-3f);
-  EXPECT_EQ(track->TubeColor(), kBulb);
+  EXPECT_EQ(track->TubeColor(), kResting) << "the tube keeps its configured colour";
 }
 
 TEST_F(RenderTrackMeshTest, EntriesOffTheMeshOrMissingGiveNoBulb) {
@@ -113,6 +113,16 @@ TEST_F(RenderTrackMeshTest, SamplesRunAlongTheSplineWithoutRepeatingAClosedEnd) 
   track->samples = -3;
   track->BuildSamples(samples);
   EXPECT_EQ(samples.size(), static_cast<size_t>(TrackMesh::kMinSamples));
+}
+
+TEST_F(RenderTrackMeshTest, MarkersSitOnTheSplineAndOnlyInsideIt) {
+  track->markers = {0.2f, 0.5f, -0.1f, 1.5f, 1.0f};
+  std::vector<Vector3> marks;
+  track->BuildMarkers(marks);
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_NEAR(marks[0].x, 2, 1e-3f);
+  EXPECT_NEAR(marks[1].x, 5, 1e-3f);
+  EXPECT_NEAR(marks[2].x, 10, 1e-3f);
 }
 
 TEST_F(RenderTrackMeshTest, WithoutARendererThereAreNoBulbsAndAWhiteTube) {

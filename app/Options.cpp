@@ -38,7 +38,7 @@ const char* UsageText() {
          "  --log FILE            also write the log to FILE\n"
          "  --assets DIR          the assets folder (default: the shipped one)\n"
          "  --autoplay greedy     let the autoplayer play through the input system\n"
-         "  --screenshot FILE.png render the last frame to a PNG (headless)\n"
+         "  --screenshot FILE.png write the last frame to a PNG (drawn by the software renderer)\n"
          "  --plot FILE.svg       plot money and upgrade levels over game time (headless)\n"
          "  --window WxH          window size (default 540x960)\n";
 }

@@ -4,6 +4,8 @@
 // once the pop-up pool is warm. No log sink is attached, as in a release build without a console.
 #include <benchmark/benchmark.h>
 
+#include "tests/support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -31,50 +33,6 @@
 #include "game/payout/SplineNumberSpawner.h"
 #include "game/score/ScoreManager.h"
 #include "game/screen/UiManager.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<size_t> g_allocations{0};
-
-void* Allocate(size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(size_t size) {
-  return Allocate(size);
-}
-void* operator new[](size_t size) {
-  return Allocate(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -185,8 +143,7 @@ void BM_PayoutFromCheckPointToStoredBalance(benchmark::State& state) {
   for (size_t i = 0; i < 2 * kPoolSize; ++i) payout();  // warm every path once
   pool.Clear();
   const int before = game.scores->ScoreCount();
-  g_allocations = 0;
-  g_counting = true;
+  testsupport::AllocationCounter::Start();
   size_t live = 0;
   for (auto _ : state) {
     payout();
@@ -196,16 +153,16 @@ void BM_PayoutFromCheckPointToStoredBalance(benchmark::State& state) {
       live = 0;
     }
   }
-  g_counting = false;
+  const size_t allocations = testsupport::AllocationCounter::Stop();
   const int64_t paid = game.scores->ScoreCount() - before;
   if (paid != state.iterations()) state.SkipWithError("a payout did not reach the balance");
   if (engine::PlayerPrefs::GetInt("Money") != game.scores->ScoreCount())
     state.SkipWithError("the balance was not stored");
   if (game.label->text() != std::to_string(game.scores->ScoreCount()))
     state.SkipWithError("the label was not written");
-  state.counters["allocations"] = static_cast<double>(g_allocations.load());
+  state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["allocs_per_payout"] =
-      static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations());
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PayoutFromCheckPointToStoredBalance);
 

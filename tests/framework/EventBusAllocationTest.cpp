@@ -1,64 +1,9 @@
-// Counts heap allocations made while a flag is set, by replacing the global allocation functions
-// for the whole framework_tests program. They forward to malloc/free, which the sanitizers watch.
+// An emission with its log entry switched off allocates nothing.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "framework/event_bus/EventBus.h"
 #include "tests/framework/FrameworkTestSupport.h"
-
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<size_t> g_allocations{0};
-
-void* CountedAllocate(size_t size) {
-  if (g_countAllocations.load(std::memory_order_relaxed))
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(size_t size) {
-  return CountedAllocate(size);
-}
-void* operator new[](size_t size) {
-  return CountedAllocate(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAllocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAllocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -79,15 +24,7 @@ struct Counter {
   void OnTick(engine::Object*, TickEvent e) { sum += e.frame; }
 };
 
-// Allocations made by `emit` with counting switched on.
-template <typename F>
-size_t AllocationsDuring(F&& emit) {
-  g_allocations = 0;
-  g_countAllocations = true;
-  emit();
-  g_countAllocations = false;
-  return g_allocations;
-}
+using testsupport::AllocationsDuring;
 
 class EventBusAllocationTest : public FrameworkTest {
  protected:

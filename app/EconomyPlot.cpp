@@ -121,6 +121,8 @@ std::string EconomyPlot::ToSvg() const {
   }
   moneyMax = NiceCeiling(moneyMax);
   levelMax = std::ceil(levelMax);
+  // Whole minutes (or tens of seconds for short runs), so the six time ticks read as round numbers.
+  tMax = tMax > 60 ? std::ceil(tMax / 60 - 1e-6) * 60 : std::ceil(tMax / 6 - 1e-6) * 6;
   Axis x{0, tMax, kLeft, kWidth - kRight};
   Axis money{0, moneyMax, kMoneyBottom, kMoneyTop};
   Axis levels{0, levelMax, kLevelsBottom, kLevelsTop};

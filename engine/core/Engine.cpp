@@ -174,6 +174,9 @@ void Engine::NotifyDeactivated(MonoBehaviour* mb) {
 }
 
 void Engine::NotifyDestroyed(MonoBehaviour* mb) {
+  // A destroy reached again from the behaviour's own OnDestroy (or a child's) must not recurse.
+  if (mb->_destroyNotified) return;
+  mb->_destroyNotified = true;
   _routines.StopAllOf(mb);
   _routines.CancelInvokesOf(mb);
   if (mb->_awoken) SafeCall(mb, "OnDestroy", [mb] { mb->OnDestroy(); });

@@ -67,7 +67,14 @@ void GameObject::SetActive(bool value) {
   RefreshHierarchyActive();
 }
 
-void GameObject::OnParentChanged() { RefreshHierarchyActive(); }
+void GameObject::OnParentChanged() {
+  // A hierarchy lives in its root's scene, so that unloading a scene takes exactly its objects along
+  // and never frees a child another scene's object still holds.
+  Transform* parent = _transform->parent();
+  SceneData* target = parent ? parent->gameObject()->_scene : nullptr;
+  if (target && target != _scene) SceneManager::MoveHierarchy(this, *target);
+  RefreshHierarchyActive();
+}
 
 void GameObject::RefreshHierarchyActive() {
   if (!IsAlive()) return;
@@ -83,9 +90,11 @@ void GameObject::RefreshHierarchyActive() {
       if (!mb || !mb->IsAlive()) continue;
       if (now) engine->NotifyActivated(mb);
       else engine->NotifyDeactivated(mb);
+      // A callback flipped the state back; its own refresh has brought components and children in line.
+      if (_activeInHierarchy != now) return;
     }
   }
-  if (!IsAlive()) return;
+  if (!IsAlive() || _activeInHierarchy != now) return;
   std::vector<Transform*> children = _transform->Children();
   for (Transform* child : children)
     if (child->IsAlive()) child->gameObject()->RefreshHierarchyActive();

@@ -48,6 +48,7 @@ class MonoBehaviour : public Behaviour {
   bool _awoken = false;
   bool _started = false;
   bool _enableNotified = false;  // OnEnable ran without a matching OnDisable
+  bool _destroyNotified = false;  // OnDestroy ran (or is running): it runs once
   bool _wantsUpdate = true;
 };
 

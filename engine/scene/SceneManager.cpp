@@ -158,19 +158,21 @@ void SceneManager::MoveToPersistentScene(GameObject* object) {
     S().persistent->loaded = true;
     S().persistent->persistent = true;
   }
-  SceneData* target = S().persistent.get();
-  // Moves the whole hierarchy's records to the persistent scene.
+  MoveHierarchy(root, *S().persistent);
+}
+
+void SceneManager::MoveHierarchy(GameObject* root, SceneData& target) {
   std::vector<GameObject*> hierarchy{root};
   for (size_t i = 0; i < hierarchy.size(); ++i)
     for (Transform* c : hierarchy[i]->transform()->Children()) hierarchy.push_back(c->gameObject());
   for (GameObject* go : hierarchy) {
     SceneData* from = go->_scene;
-    if (from == target) continue;
+    if (!from || from == &target) continue;
     auto it = std::find_if(from->objects.begin(), from->objects.end(), [&](auto& o) { return o.get() == go; });
     if (it == from->objects.end()) continue;
-    target->objects.push_back(std::move(*it));
+    target.objects.push_back(std::move(*it));
     from->objects.erase(it);
-    go->_scene = target;
+    go->_scene = &target;
   }
 }
 

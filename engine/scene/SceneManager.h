@@ -52,6 +52,8 @@ class SceneManager {
   [[nodiscard]] static size_t LoadedSceneSlots();
   [[nodiscard]] static SceneData* LoadedSceneSlot(size_t index);
   static SceneData& AssetHolder();
+  // Moves the records of `root` and everything below it into `target` (a hierarchy lives in one scene).
+  static void MoveHierarchy(GameObject* root, SceneData& target);
   static void ProcessPending();  // runs queued loads and unloads
   [[nodiscard]] static bool HasPending();
   static void Reset();  // destroys every scene (engine shutdown)

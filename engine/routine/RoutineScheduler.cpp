@@ -97,7 +97,16 @@ void RoutineScheduler::Tick() {
       e.stopped = true;
       continue;
     }
-    if (!Ready(e)) continue;
+    bool ready = false;
+    try {
+      ready = Ready(e);
+    } catch (const std::exception& error) {
+      // A failing wait condition ends its routine, like a failure inside the routine does.
+      if (Engine* engine = Engine::Current()) engine->ReportCallbackError(owner, "coroutine", error);
+      e.stopped = true;
+      continue;
+    }
+    if (!ready) continue;
     if (!Advance(e)) e.stopped = true;
   }
   _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const auto& e) { return e->stopped; }),

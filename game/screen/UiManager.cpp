@@ -14,6 +14,7 @@
 #include "framework/events/GameEvents.h"
 #include "framework/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
+#include "framework/events/LevelManagementEvents.h"
 #include "levels/progression/LevelServiceLocator.h"
 
 namespace Vantro::Game {
@@ -22,6 +23,7 @@ using Keldra::Common::LevelStartEvent;
 using Keldra::Common::EventBus::EventBus;
 using Keldra::Common::EventBus::EventListener;
 using Keldra::Common::LevelManagement::LevelServiceLocator;
+using Keldra::Common::LevelManagement::Events::LevelLoadCompletedEvent;
 using Keldra::Common::LevelManagement::Loaders::ILevelLoader;
 
 namespace {
@@ -56,6 +58,8 @@ void UiManager::OnEnable() {
       EventListener<LevelStartEvent>::Bind<&UiManager::OnLevelStarted>(this));
   EventBus<WinStateEvent>::AddListener(EventListener<WinStateEvent>::Bind<&UiManager::OnWinState>(this));
   EventBus<LoseStateEvent>::AddListener(EventListener<LoseStateEvent>::Bind<&UiManager::OnFailState>(this));
+  EventBus<LevelLoadCompletedEvent>::AddListener(
+      EventListener<LevelLoadCompletedEvent>::Bind<&UiManager::OnLevelLoadCompleted>(this));
 }
 
 void UiManager::OnDisable() {
@@ -64,6 +68,8 @@ void UiManager::OnDisable() {
   EventBus<WinStateEvent>::RemoveListener(EventListener<WinStateEvent>::Bind<&UiManager::OnWinState>(this));
   EventBus<LoseStateEvent>::RemoveListener(
       EventListener<LoseStateEvent>::Bind<&UiManager::OnFailState>(this));
+  EventBus<LevelLoadCompletedEvent>::RemoveListener(
+      EventListener<LevelLoadCompletedEvent>::Bind<&UiManager::OnLevelLoadCompleted>(this));
 }
 
 void UiManager::Start() {
@@ -74,6 +80,11 @@ void UiManager::Start() {
     engine::Log::Error(fmt::format(
         "UiManager: '{}' has no backgroundTapButton; taps will not boost digestion.", gameObject()->Name()));
   }
+  _openingLook = {OpeningLook{tutorialPanel}, OpeningLook{winPanel},   OpeningLook{failPanel},
+                  OpeningLook{gameplayPanel}, OpeningLook{scorePanel}, OpeningLook{tutorialHand}};
+  for (OpeningLook& look : _openingLook)
+    if (engine::GameObject* panel = look.panel.Get()) look.shown = panel->activeSelf();
+  _openingLookTaken = true;
 }
 
 void UiManager::OnDestroy() {
@@ -98,6 +109,13 @@ void UiManager::OnWinState(engine::Object*, WinStateEvent) {
 
 void UiManager::OnFailState(engine::Object*, LoseStateEvent) {
   StartCoroutine(ShowFailPanelAfterDelay());
+}
+
+// Only a level that replaces another: the session's first level comes with the screen as it opened.
+void UiManager::OnLevelLoadCompleted(engine::Object*, LevelLoadCompletedEvent e) {
+  if (!_openingLookTaken || e.CurrentLevelIndexBeforeLoad() < 0) return;
+  StopAllCoroutines();  // end panels of the level that was left
+  for (const OpeningLook& look : _openingLook) Show(look.panel, look.shown);
 }
 
 engine::Coroutine UiManager::ShowWinPanelAfterDelay() {

@@ -7,6 +7,11 @@
 // Event handlers are listened to from OnEnable to OnDisable; the background button from the first
 // Start to OnDestroy. A win or a loss brings its panel up kEndPanelDelay seconds later, each event
 // with a routine of its own.
+//
+// A level loader that replaces only the level (the prefab loader) keeps this screen: when a level
+// replaces another, the screen returns to the look it opened with and end panels still pending are
+// dropped, as a freshly loaded scene would be.
+#include <array>
 #include <utility>
 
 #include "engine/core/Object.h"
@@ -22,6 +27,9 @@ class Text;
 
 namespace Vantro::Keldra::Common {
 struct LevelStartEvent;
+}
+namespace Vantro::Keldra::Common::LevelManagement::Events {
+class LevelLoadCompletedEvent;
 }
 
 namespace Vantro::Game {
@@ -69,10 +77,20 @@ class UiManager : public Vantro::Keldra::Common::SceneSingleton<UiManager> {
   void OnLevelStarted(engine::Object* sender, Vantro::Keldra::Common::LevelStartEvent e);
   void OnWinState(engine::Object* sender, WinStateEvent e);
   void OnFailState(engine::Object* sender, LoseStateEvent e);
+  void OnLevelLoadCompleted(engine::Object* sender,
+                            Vantro::Keldra::Common::LevelManagement::Events::LevelLoadCompletedEvent e);
   engine::Coroutine ShowWinPanelAfterDelay();
   engine::Coroutine ShowFailPanelAfterDelay();
 
   engine::Ref<engine::Button> _tapButtonListenedTo;
+
+  // The panels this controller switches, with their visibility when it first started.
+  struct OpeningLook {
+    engine::Ref<engine::GameObject> panel;
+    bool shown = false;
+  };
+  std::array<OpeningLook, 6> _openingLook;
+  bool _openingLookTaken = false;
 };
 
 }  // namespace Vantro::Game

@@ -6,12 +6,20 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "framework/events/AdEvents.h"
+#include "framework/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
+#include "framework/events/LevelManagementEvents.h"
+#include "framework/modules/Bootstrapper.h"
+#include "framework/modules/ModuleRegistry.h"
 #include "game/flow/RegisterFlowTypes.h"
+#include "game/flow/StateMachine.h"
 #include "game/flow/States.h"
+#include "game/flow/TapToPlayState.h"
 #include "game/rewarded/RewardedPopUp.h"
 #include "game/screen/ScreenAndRewardTypes.h"
 #include "game/upgrades/UpgradeButton.h"
+#include "levels/interfaces/ILevelLoader.h"
+#include "levels/progression/LevelServiceLocator.h"
 #include "tests/game/GameTestSupport.h"
 
 // The whole game screen as data configures it, driven frame by frame: two chained tracks, the score
@@ -23,6 +31,44 @@ namespace {
 using engine::PlayerPrefs;
 using Vantro::Keldra::Common::LevelStartEvent;
 using Vantro::Keldra::Common::RewardedRequestedEvent;
+using Vantro::Keldra::Common::LevelManagement::LevelServiceLocator;
+namespace Loaders = Vantro::Keldra::Common::LevelManagement::Loaders;
+namespace LevelEvents = Vantro::Keldra::Common::LevelManagement::Events;
+
+// A loader that keeps the screen and replaces only the level (as the prefab loader does), announcing
+// each load with the two load events, synchronously.
+class LevelOnlyLoader final : public Loaders::ILevelLoader {
+ public:
+  [[nodiscard]] Loaders::LevelLoadMethodAfterCompletion LevelLoadMethodAfterCompletion() const override {
+    return {};
+  }
+  [[nodiscard]] Loaders::VirtualLevelIndexPersistence VirtualLevelIndexPersistence() const override {
+    return {};
+  }
+  [[nodiscard]] bool IsLoading() const override { return false; }
+  [[nodiscard]] bool IsInRandomLevelMode() const override { return false; }
+  [[nodiscard]] int VirtualCurrentLevelIndex() const override { return _virtual; }
+  [[nodiscard]] int CurrentLevelIndex() const override { return _current; }
+  [[nodiscard]] bool HasFirstLevelOfTheSessionLoaded() const override { return _current >= 0; }
+  void SmartLoad() override {}
+  void LoadFirstLevel() override { LoadLevelWithIndex(0, false); }
+  void ReloadCurrentLevel() override { LoadLevelWithIndex(_current, true); }
+  void LoadNextLevel() override { LoadLevelWithIndex(_current + 1, false); }
+  void LoadLevelWithIndex(int index, std::optional<bool> isReload) override {
+    const bool reload = isReload.value_or(index == _current);
+    const int before = _current, virtualBefore = _virtual, virtualAfter = _virtual + (reload ? 0 : 1);
+    EventBus<LevelEvents::LevelLoadStartedEvent>::Emit(
+        nullptr, LevelEvents::LevelLoadStartedEvent(before, index, reload, virtualBefore, virtualAfter));
+    _current = index;
+    _virtual = virtualAfter;
+    EventBus<LevelEvents::LevelLoadCompletedEvent>::Emit(
+        nullptr, LevelEvents::LevelLoadCompletedEvent(before, index, reload, virtualBefore, virtualAfter));
+  }
+
+ private:
+  int _current = -1;
+  int _virtual = -1;
+};
 
 class FullGameTest : public GameTest {
  protected:
@@ -36,6 +82,18 @@ class FullGameTest : public GameTest {
   void TearDown() override {
     GameTest::TearDown();
     Vantro::Game::States::ResetStaticsForTests();
+    LevelServiceLocator::ResetInstanceForTests();
+  }
+
+  // Registers the level locator with `loader` as its active loader, as start-up would.
+  void UseLoader(Loaders::ILevelLoader& loader) {
+    auto* locator = static_cast<LevelServiceLocator*>(
+        engine::Resources::AddInMemory("LevelServiceLocator", std::make_unique<LevelServiceLocator>()));
+    auto registry = std::make_unique<Vantro::Keldra::Common::ModuleManagement::ModuleRegistry>();
+    registry->modules.emplace_back(locator);
+    engine::Resources::AddInMemory("ModuleRegistry", std::move(registry));
+    Vantro::Keldra::Common::ModuleManagement::Bootstrapper::StartupHook();
+    locator->SetActiveLoader(&loader);
   }
 
   // Starts an engine on the fixture scene, over `store` or a fresh memory store.
@@ -165,6 +223,57 @@ TEST_F(FullGameTest, OffersComeInTurnAndAWatchedAdBoostsEveryTrack) {
   Frames(60 * 5);
   EXPECT_TRUE(offers[1]->gameObject()->activeSelf()) << "then the second";
   Vantro::Keldra::Common::EventBus::EventBus<RewardedRequestedEvent>::RemoveListener(listener);
+}
+
+// The end panels' commands replace the level but keep the screen: the screen and the flow must come
+// back as a new scene would bring them, or the new level is played behind the end panel with the
+// score panel (and with it the score manager) switched off, earning nothing.
+TEST_F(FullGameTest, ALevelReplacedBehindTheEndPanelsStartsAgainInTapToPlay) {
+  LevelOnlyLoader loader;
+  UseLoader(loader);
+  loader.LoadFirstLevel();
+  auto* screen = engine::FindFirstObjectByType<UiManager>();
+  auto* flow = engine::FindFirstObjectByType<Vantro::Game::StateMachine>();
+  Frames(1);
+  const bool handAtOpening = screen->tutorialHand->activeSelf();
+  Press();
+  ASSERT_TRUE(screen->gameplayPanel->activeSelf());
+
+  EventBus<Vantro::Game::LoseStateEvent>::Emit(nullptr, {});
+  Frames(60 * 2);
+  ASSERT_TRUE(screen->failPanel->activeSelf());
+  ASSERT_FALSE(screen->scorePanel->activeSelf());
+  flow->TransitionToNextState();  // gameplay -> win: its panel is still on its way
+  Frames(30);
+
+  screen->SceneReload();
+  EXPECT_TRUE(dynamic_cast<Vantro::Game::TapToPlayState*>(flow->CurrentState())) << "the flow starts again";
+  Frames(60 * 2);
+  EXPECT_FALSE(screen->failPanel->activeSelf());
+  EXPECT_FALSE(screen->winPanel->activeSelf()) << "the pending win panel belongs to the level left";
+  EXPECT_TRUE(screen->scorePanel->activeSelf());
+  EXPECT_TRUE(screen->tutorialPanel->activeSelf());
+  EXPECT_FALSE(screen->gameplayPanel->activeSelf());
+  EXPECT_EQ(screen->tutorialHand->activeSelf(), handAtOpening);
+  const int balance = Balance();
+  Frames(60 * 5);
+  EXPECT_GT(Balance(), balance) << "the new level's payouts are counted";
+  EXPECT_EQ(PlayerPrefs::GetInt("Money"), Balance());
+
+  EventRecorder<LevelStartEvent> starts;
+  Press();
+  EXPECT_EQ(starts.Count(), 1u) << "the first touch starts the new level";
+  EXPECT_TRUE(screen->gameplayPanel->activeSelf());
+
+  // The next level from the win panel, the same way.
+  flow->TransitionToNextState();
+  Frames(60 * 2);
+  ASSERT_TRUE(screen->winPanel->activeSelf());
+  screen->NextSceneLoad();
+  Frames(1);
+  EXPECT_FALSE(screen->winPanel->activeSelf());
+  EXPECT_TRUE(screen->scorePanel->activeSelf());
+  EXPECT_TRUE(dynamic_cast<Vantro::Game::TapToPlayState*>(flow->CurrentState()));
 }
 
 }  // namespace

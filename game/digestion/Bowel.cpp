@@ -258,7 +258,18 @@ void Bowel::SaveFoodSpawnSpeed() {
   engine::PlayerPrefs::SetFloat(kFoodSpawningSpeedKey, foodAddingTimeInterval);
 }
 
+// A track that appeared in this frame (a level just loaded) can hear an upgrade before its Start.
+// Its stored values are read first: applied to the configured values instead, the upgrade would
+// overwrite the stored progress of every earlier upgrade.
+void Bowel::LoadStoredValuesBeforeStart() {
+  if (HasStarted()) return;
+  LoadDigestionSpeed();
+  LoadFoodSpawnSpeed();
+  SetNormalSpeed(normalBowelFoodSpeed);
+}
+
 void Bowel::OnFoodSpawningSpeedUpgrade(engine::Object*, FoodSpawningSpeedUpgradeEvent) {
+  LoadStoredValuesBeforeStart();
   foodAddingTimeInterval -= foodAddingTimeIntervalChange;  // no lower bound: at 0, one food per frame
   SaveFoodSpawnSpeed();
 }
@@ -269,6 +280,7 @@ void Bowel::OnDigestionSpeedUp(engine::Object*, DigestionSpeedUpEvent) {
 }
 
 void Bowel::OnDigestionSpeedUpgrade(engine::Object*, DigestingSpeedUpgradeEvent) {
+  LoadStoredValuesBeforeStart();
   SetNormalSpeed(normalBowelFoodSpeed + kSpeedUpgradeStep);  // a running boost restores the fast speed
   SaveDigestionSpeed();
 }

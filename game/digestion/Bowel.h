@@ -92,6 +92,7 @@ class Bowel : public Vantro::Keldra::Common::SceneSingleton<Bowel> {
   void LoadFoodSpawnSpeed();
   void SaveFoodSpawnSpeed();
   void SetNormalSpeed(float speed);
+  void LoadStoredValuesBeforeStart();
 
   void OnFoodSpawningSpeedUpgrade(engine::Object* sender, FoodSpawningSpeedUpgradeEvent e);
   void OnDigestionSpeedUp(engine::Object* sender, DigestionSpeedUpEvent e);

@@ -66,6 +66,9 @@ void SplineNumberSpawner::SaveScoreIncrease() {
 }
 
 void SplineNumberSpawner::OnEnzymeScoreIncreaserUpgraded(engine::Object*, EnzymeScoreIncreaserUpgradeEvent) {
+  // Heard before Start (the spawner's level appeared in this frame): the stored payout is read
+  // first, or the upgrade would overwrite it with 2.
+  if (!HasStarted()) LoadScoreIncrease();
   if (scoreIncrease < INT_MAX) ++scoreIncrease;  // a stored payout at the top of the range stays there
   SaveScoreIncrease();
 }

@@ -34,8 +34,12 @@ void ScoreManager::OnDestroy() {
 }
 
 void ScoreManager::Start() {
-  if (engine::PlayerPrefs::HasKey(kMoneyKey)) scoreCount = engine::PlayerPrefs::GetInt(kMoneyKey, scoreCount);
+  LoadBalance();
   ShowBalance();
+}
+
+void ScoreManager::LoadBalance() {
+  if (engine::PlayerPrefs::HasKey(kMoneyKey)) scoreCount = engine::PlayerPrefs::GetInt(kMoneyKey, scoreCount);
 }
 
 void ScoreManager::Update() {
@@ -43,6 +47,9 @@ void ScoreManager::Update() {
 }
 
 void ScoreManager::ChangeScoreCount(int gain) {
+  // A change that comes before Start (a manager made on demand, or one that appeared in this frame)
+  // starts from the stored balance: from 0 it would overwrite the stored money.
+  if (!HasStarted()) LoadBalance();
   scoreCount = SaturatingAdd(scoreCount, gain);
   ShowBalance();
   engine::PlayerPrefs::SetInt(kMoneyKey, scoreCount);

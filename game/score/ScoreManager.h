@@ -36,6 +36,7 @@ class ScoreManager : public Vantro::Keldra::Common::SceneSingleton<ScoreManager>
  private:
   void OnScoreIncreased(engine::Object* sender, ScoreIncreasedEvent e);
   void ShowBalance() const;
+  void LoadBalance();
 
   engine::TweenHandle _punch;
 };

@@ -20,7 +20,9 @@ namespace {
 
 struct LoadedFile {
   std::vector<std::unique_ptr<Object>> assets;
-  std::vector<Object*> objects;  // assets, then the prefab's root object
+  // Assets, then the prefab's root object. Weak: game code may destroy a template, which then
+  // frees it at the end of the frame.
+  std::vector<Ref<Object>> objects;
 };
 
 struct ResourceState {
@@ -108,7 +110,9 @@ LoadedFile ReadResourceFile(const std::filesystem::path& file, const std::string
   GameObject* prefabRoot = nullptr;
   if (doc.contains("prefab")) {
     ReadContext::Scope s(ctx, "prefab");
-    auto roots = SceneLoader::ReadObjects(Json::array({doc["prefab"]}), ctx, SceneManager::AssetHolder());
+    Json list = Json::array();
+    list.push_back(std::move(doc["prefab"]));  // moved, not copied: copying a document is recursive
+    auto roots = SceneLoader::ReadObjects(list, ctx, SceneManager::AssetHolder());
     prefabRoot = roots.front();
     out.objects.push_back(prefabRoot);
   }
@@ -148,8 +152,8 @@ std::vector<Object*> Resources::LoadAllObjects(std::string_view name) {
         throw;
       }
     }
-    for (Object* o : it->second.objects)
-      if (o->IsAlive()) out.push_back(o);
+    for (const Ref<Object>& o : it->second.objects)
+      if (Object* live = o.Get()) out.push_back(live);
   }
   if (auto m = RS().memory.find(std::string(name)); m != RS().memory.end())
     for (auto& o : m->second)
@@ -172,8 +176,8 @@ size_t Resources::UnloadUnusedAssets() {
 
 void Resources::Clear() {
   for (auto& [key, file] : RS().files)
-    for (Object* o : file.objects)
-      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyImmediate(go);
+    for (const Ref<Object>& o : file.objects)
+      if (auto* go = dynamic_cast<GameObject*>(o.Get())) DestroyImmediate(go);
   RS().files.clear();
   RS().memory.clear();
   RS().loading.clear();

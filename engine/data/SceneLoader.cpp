@@ -34,10 +34,15 @@ void RegisterOptionalId(const Json& j, Object* object, ReadContext& c) {
   c.RegisterId(j["id"].get<int64_t>(), object);
 }
 
+// Deeper trees are refused: objects are read (and later walked) recursively, and a damaged or
+// hostile file must fail with a message, not exhaust the stack.
+constexpr int kMaxHierarchyDepth = 1000;
+
 struct Builder {
   ReadContext& ctx;
   SceneData& scene;
   std::vector<GameObject*> made;  // every object made, for clean-up on failure
+  int depth = 0;
 
   GameObject* MakeObject(const Json& j, Transform* parent);
 };
@@ -86,10 +91,15 @@ GameObject* Builder::MakeObject(const Json& j, Transform* parent) {
     const Json& t = j["transform"];
     if (!t.is_object()) ctx.Fail("expected an object");
     RegisterOptionalId(t, go->transform(), ctx);
-    Json fields = t;
-    fields.erase("id");
-    TypeRegistry::ReadFields(*TypeRegistry::Find(typeid(Transform)), static_cast<Object*>(go->transform()), fields,
-                             ctx);
+    // Field by field rather than through a copy without "id": copying a document is recursive.
+    const TypeInfo& transformType = *TypeRegistry::Find(typeid(Transform));
+    for (auto it = t.begin(); it != t.end(); ++it) {
+      if (it.key() == "id") continue;
+      ReadContext::Scope sf(ctx, it.key());
+      const FieldInfo* field = transformType.FindField(it.key());
+      if (!field) ctx.Fail(fmt::format("unknown field '{}' of {}", it.key(), transformType.name));
+      field->read(static_cast<Object*>(go->transform()), it.value(), ctx);
+    }
   }
 
   if (j.contains("components")) {
@@ -130,10 +140,14 @@ GameObject* Builder::MakeObject(const Json& j, Transform* parent) {
     ReadContext::Scope s(ctx, "children");
     const Json& list = j["children"];
     if (!list.is_array()) ctx.Fail("expected an array of objects");
+    if (!list.empty() && depth + 1 >= kMaxHierarchyDepth)
+      ctx.Fail(fmt::format("objects nested deeper than {} levels", kMaxHierarchyDepth));
+    ++depth;
     for (size_t i = 0; i < list.size(); ++i) {
       ReadContext::Scope si(ctx, i);
       MakeObject(list[i], go->transform());
     }
+    --depth;
   }
   return go;
 }
@@ -168,7 +182,9 @@ void SceneLoader::ReadScene(const Json& document, ReadContext& ctx, SceneData& s
   std::vector<GameObject*> roots;
   {
     ReadContext::Scope s(ctx, "objects");
-    roots = ReadObjects(document.value("objects", Json::array()), ctx, scene);
+    static const Json kNone = Json::array();
+    auto objects = document.find("objects");
+    roots = ReadObjects(objects == document.end() ? kNone : *objects, ctx, scene);
   }
   try {
     ctx.RunFixups();

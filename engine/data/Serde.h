@@ -230,9 +230,9 @@ struct Serde<std::optional<T>> {
       v.reset();
       return;
     }
-    T value{};
-    Serde<T>::Read(j, value, c);
-    v = std::move(value);
+    // Read in place: a reference inside resolves later and must find its field where it stays.
+    v.emplace();
+    Serde<T>::Read(j, *v, c);
   }
   static Json Write(const std::optional<T>& v, WriteContext& w) {
     return v ? Serde<T>::Write(*v, w) : Json(nullptr);
@@ -298,8 +298,9 @@ struct Serde<Ref<T>> {
       return;
     }
     if (auto it = j.find("ext"); it != j.end()) {
+      if (!it->is_number_unsigned() || it->get<uint64_t>() >= c.externals.size())
+        c.Fail("external reference out of range");
       auto index = it->get<size_t>();
-      if (index >= c.externals.size()) c.Fail("external reference out of range");
       v = Ref<T>(dynamic_cast<T*>(c.externals[index]));
       return;
     }

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
+#include "engine/data/DataError.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Pointer : public MonoBehaviour {
+ public:
+  std::optional<Ref<GameObject>> maybe;
+  static void DescribeFields(Fields<Pointer>& f) { f.Add("maybe", &Pointer::maybe); }
+};
+
+class DataEdgeTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    TypeRegistry::Register<Pointer, MonoBehaviour>("EdgePointer");
+  }
+  // Reads `text` as a scene into a fresh scene; returns the error message, empty on success.
+  static std::string ReadScene(const std::string& text, Scene* out = nullptr) {
+    Scene scene = SceneManager::CreateScene("edge");
+    if (out) *out = scene;
+    ReadContext ctx("edge.json");
+    try {
+      SceneLoader::ReadScene(Json::parse(text), ctx, *SceneManager::Data(scene));
+    } catch (const DataError& e) {
+      return e.what();
+    }
+    return {};
+  }
+};
+
+TEST_F(DataEdgeTest, OptionalReferencesResolve) {
+  Scene scene;
+  ASSERT_EQ(ReadScene(R"({"objects": [{"id": 1, "name": "target"},
+      {"name": "holder", "components": [{"type": "EdgePointer", "fields": {"maybe": {"ref": 1}}}]}]})",
+                      &scene),
+            "");
+  auto* p = FindFirstObjectByType<Pointer>();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->maybe.has_value());
+  ASSERT_TRUE(*p->maybe);
+  EXPECT_EQ((*p->maybe)->Name(), "target");
+}
+
+TEST_F(DataEdgeTest, DestroyedTemplatesAreNoLongerLoaded) {
+  testsupport::TempDir dir;
+  { std::ofstream(dir.Path() / "Thing.json") << R"({"prefab": {"name": "Thing"}})"; }
+  Resources::SetRoots({dir.Path()});
+  GameObject* prefab = Resources::Load<GameObject>("Thing");
+  ASSERT_NE(prefab, nullptr);
+  Destroy(prefab);
+  Frames(2);
+  EXPECT_EQ(Resources::Load<GameObject>("Thing"), nullptr);
+}
+
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += inner;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+TEST_F(DataEdgeTest, DeeplyNestedFilesFailWithAMessageInsteadOfExhaustingTheStack) {
+  const int depth = 20000;
+  Scene scene;
+  std::string error =
+      ReadScene(R"({"objects": [)" + Nested(R"({"children": [)", "", "]}", depth) + "]}", &scene);
+  EXPECT_NE(error.find("edge.json: /objects/0/children/0/children/0"), std::string::npos)
+      << error.substr(0, 200);
+  EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error.substr(error.size() - 200);
+  EXPECT_EQ(SceneManager::Data(scene)->objects.size(), 0u);
+
+  error = ReadScene(R"({"objects": [{"transform": {"position": )" + Nested("[", "", "]", depth) + "}}]}");
+  EXPECT_NE(error.find("/objects/0/transform/position: expected an array of 3 numbers"), std::string::npos)
+      << error;
+
+  testsupport::TempDir dir;
+  std::ofstream(dir.Path() / "Deep.json")
+      << R"({"prefab": )" + Nested(R"({"children": [)", "", "]}", depth) + "}";
+  Resources::SetRoots({dir.Path()});
+  try {
+    (void)Resources::Load<GameObject>("Deep");
+    ADD_FAILURE() << "a too deep template loaded";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos);
+  }
+  EXPECT_TRUE(SceneManager::AssetHolder().objects.empty());
+}
+
+TEST_F(DataEdgeTest, BadExternalReferenceIsADataError) {
+  std::string error = ReadScene(
+      R"({"objects": [{"components": [{"type": "EdgePointer", "fields": {"maybe": {"ext": "x"}}}]}]})");
+  EXPECT_NE(error.find("/objects/0/components/0/fields/maybe"), std::string::npos) << error;
+}
+
+}  // namespace

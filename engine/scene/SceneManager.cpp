@@ -232,9 +232,10 @@ void SceneManager::ProcessPending() {
     SceneData* data = Data(load.handle);
     if (!data) continue;
     if (load.mode == LoadSceneMode::Single) {
+      // Scenes still waiting for their load were asked for after this one: they stay queued.
       std::vector<int> others;
       for (auto& s : S().scenes)
-        if (s->handle != load.handle) others.push_back(s->handle);
+        if (s->handle != load.handle && s->loaded) others.push_back(s->handle);
       for (int h : others) UnloadNow(h);
     }
     data = Data(load.handle);

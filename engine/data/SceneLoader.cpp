@@ -264,6 +264,7 @@ GameObject* SceneLoader::Clone(GameObject* original, SceneData& scene, Transform
   description["name"] = original->Name() + "(Clone)";
   ReadContext ctx("copy of '" + original->Name() + "'");
   ctx.externals = w.externals;
+  ctx.copyingLiveObjects = true;
   std::vector<GameObject*> roots = ReadObjects(Json::array({description}), ctx, scene);
   ctx.RunFixups();
   GameObject* clone = roots.front();

@@ -53,6 +53,8 @@ class ReadContext {
 
   // Objects outside a cloned hierarchy, referenced as {"ext": index}.
   std::vector<Object*> externals;
+  // Set when copying live objects: their values (an infinite "best so far") need not be finite.
+  bool copyingLiveObjects = false;
 
  private:
   std::string _file;
@@ -127,7 +129,7 @@ struct Serde<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const Json& j, T& v, ReadContext& c) {
     if (!j.is_number()) c.Fail("expected a number");
     v = j.get<T>();
-    if (!std::isfinite(v)) c.Fail("expected a finite number");
+    if (!std::isfinite(v) && !c.copyingLiveObjects) c.Fail("expected a finite number");
   }
   static Json Write(const T& v, WriteContext&) { return v; }
 };

@@ -16,17 +16,28 @@ void Bury(std::unique_ptr<Object> object) {
   // Without an engine nothing can be on a frame's stack: free at once.
 }
 
+// Calls `f` once on every live behaviour of `go`, including behaviours added meanwhile. By
+// reference, not by position: a callback may destroy a sibling, which shifts the list.
+template <typename F>
+void ForEachBehaviourOnce(GameObject* go, F&& f) {
+  std::vector<const MonoBehaviour*> visited;
+  for (;;) {
+    std::vector<Ref<MonoBehaviour>> batch;
+    for (const auto& c : go->Components())
+      if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get()); mb && mb->IsAlive())
+        if (std::find(visited.begin(), visited.end(), mb) == visited.end()) batch.emplace_back(mb);
+    if (batch.empty()) return;
+    for (const Ref<MonoBehaviour>& ref : batch) {
+      visited.push_back(ref.Get());
+      if (MonoBehaviour* mb = ref.Get()) f(mb);
+    }
+  }
+}
+
 void RunDestroyCallbacks(GameObject* go, Engine* engine) {
-  for (size_t i = 0; i < go->Components().size(); ++i) {
-    auto* mb = dynamic_cast<MonoBehaviour*>(go->Components()[i].get());
-    if (!mb || !mb->IsAlive()) continue;
-    if (engine) engine->NotifyDeactivated(mb);
-  }
-  for (size_t i = 0; i < go->Components().size(); ++i) {
-    auto* mb = dynamic_cast<MonoBehaviour*>(go->Components()[i].get());
-    if (!mb || !mb->IsAlive()) continue;
-    if (engine) engine->NotifyDestroyed(mb);
-  }
+  if (!engine) return;
+  ForEachBehaviourOnce(go, [engine](MonoBehaviour* mb) { engine->NotifyDeactivated(mb); });
+  ForEachBehaviourOnce(go, [engine](MonoBehaviour* mb) { engine->NotifyDestroyed(mb); });
 }
 
 }  // namespace
@@ -46,6 +57,11 @@ void LifetimeAccess::DestroyGameObjectNow(GameObject* go) {
     if (child->IsAlive()) DestroyGameObjectNow(child->gameObject());
   if (!go->IsAlive()) return;  // a callback of a child destroyed it already
   RunDestroyCallbacks(go, engine);
+  if (!go->IsAlive()) return;
+  // Children attached by those callbacks go too, rather than keep a parent that is about to be freed.
+  children = go->transform()->Children();
+  for (Transform* child : children)
+    if (child->IsAlive()) DestroyGameObjectNow(child->gameObject());
   if (!go->IsAlive()) return;
   for (auto& c : go->Components()) c->MarkDestroyed();
   go->MarkDestroyed();

@@ -38,11 +38,15 @@ SceneState& S() {
 std::string NameOfPath(std::string_view path) { return std::filesystem::path(path).stem().string(); }
 
 void DestroySceneObjects(SceneData& data) {
-  // Roots only: each takes its children along.
-  std::vector<GameObject*> roots;
-  for (auto& o : data.objects)
-    if (o->IsAlive() && !o->transform()->parent()) roots.push_back(o.get());
-  for (GameObject* root : roots) DestroyImmediate(root);
+  // Roots only: each takes its children along. Callbacks may create objects in the scene while it
+  // goes; they are destroyed too, in further rounds (bounded, against a callback that always adds).
+  for (int round = 0; round < 8; ++round) {
+    std::vector<Ref<GameObject>> roots;
+    for (auto& o : data.objects)
+      if (o->IsAlive() && !o->transform()->parent()) roots.emplace_back(o.get());
+    if (roots.empty()) return;
+    for (const Ref<GameObject>& root : roots) DestroyImmediate(root.Get());
+  }
 }
 
 std::unique_ptr<SceneData> TakeScene(int handle) {

@@ -126,4 +126,42 @@ TEST_F(LifetimeEdgeTest, SceneObjectsParentedUnderPersistentOnesSurviveALoad) {
   Frames(1);
 }
 
+TEST_F(LifetimeEdgeTest, ASiblingDestroyedFromOnDisableLeavesTheOthersTheirOnDisable) {
+  GameObject* go = GameObject::Create("siblings");
+  Actor* a = MakeActor(go, "a");
+  Actor* b = MakeActor(go, "b");
+  MakeActor(go, "c");
+  b->onDisable = [a](Actor*) { DestroyImmediate(a); };
+  g_calls.clear();
+  DestroyImmediate(go);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "a.OnDestroy", "c.OnDisable",
+                                               "b.OnDestroy", "c.OnDestroy"}));
+}
+
+TEST_F(LifetimeEdgeTest, ObjectsMadeWhileTheirSceneUnloadsAreDestroyedWithIt) {
+  SceneManager::sceneReader = [](SceneData&, const std::string&) {};
+  Actor* a = MakeActor(GameObject::Create("maker"), "a");
+  a->onDestroy = [](Actor*) { MakeActor(GameObject::Create("late"), "late"); };
+  SceneManager::LoadScene("Next.json");
+  Frames(1);
+  EXPECT_EQ(Count("late.OnDisable"), 1) << ::testing::PrintToString(g_calls);
+  EXPECT_EQ(Count("late.OnDestroy"), 1) << ::testing::PrintToString(g_calls);
+}
+
+TEST_F(LifetimeEdgeTest, AChildAttachedDuringItsParentsOnDestroyGoesWithTheParent) {
+  GameObject* go = GameObject::Create("parent");
+  Actor* a = MakeActor(go, "a");
+  Ref<GameObject> late;
+  a->onDestroy = [&late](Actor* self) {
+    GameObject* child = GameObject::Create("late");
+    child->transform()->SetParent(self->transform());
+    late = child;
+  };
+  Destroy(go);
+  Frames(1);
+  EXPECT_TRUE(late.WasSet());
+  EXPECT_FALSE(late) << "a child left behind would keep a parent that has been freed";
+  Frames(1);
+}
+
 }  // namespace

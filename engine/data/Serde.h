@@ -138,7 +138,10 @@ template <typename T>
 struct Serde<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(const Json& j, T& v, ReadContext& c) {
     if (!j.is_number_integer()) c.Fail("expected an integer (enumeration value)");
-    v = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    // Through the integer reader, so a value out of the enumeration's range fails instead of wrapping.
+    std::underlying_type_t<T> raw{};
+    Serde<std::underlying_type_t<T>>::Read(j, raw, c);
+    v = static_cast<T>(raw);
   }
   static Json Write(const T& v, WriteContext&) { return static_cast<std::underlying_type_t<T>>(v); }
 };

@@ -19,10 +19,15 @@ using namespace engine;
 
 namespace {
 
+enum class Mode : uint8_t { Off = 0, On = 1 };
+
 class Pointer : public MonoBehaviour {
  public:
   std::optional<Ref<GameObject>> maybe;
-  static void DescribeFields(Fields<Pointer>& f) { f.Add("maybe", &Pointer::maybe); }
+  Mode mode = Mode::Off;
+  static void DescribeFields(Fields<Pointer>& f) {
+    f.Add("maybe", &Pointer::maybe).Add("mode", &Pointer::mode);
+  }
 };
 
 class DataEdgeTest : public testsupport::EngineTest {
@@ -108,6 +113,16 @@ TEST_F(DataEdgeTest, BadExternalReferenceIsADataError) {
   std::string error = ReadScene(
       R"({"objects": [{"components": [{"type": "EdgePointer", "fields": {"maybe": {"ext": "x"}}}]}]})");
   EXPECT_NE(error.find("/objects/0/components/0/fields/maybe"), std::string::npos) << error;
+}
+
+TEST_F(DataEdgeTest, EnumerationValuesOutOfRangeFailInsteadOfWrapping) {
+  EXPECT_EQ(ReadScene(R"({"objects": [{"components": [{"type": "EdgePointer", "fields": {"mode": 1}}]}]})"),
+            "");
+  EXPECT_EQ(FindFirstObjectByType<Pointer>()->mode, Mode::On);
+  std::string error =
+      ReadScene(R"({"objects": [{"components": [{"type": "EdgePointer", "fields": {"mode": 257}}]}]})");
+  EXPECT_NE(error.find("/objects/0/components/0/fields/mode: integer 257 out of range"), std::string::npos)
+      << error;
 }
 
 }  // namespace

@@ -15,29 +15,13 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStoreBackend.h"
 #include "engine/store/SqliteStoreBackend.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 constexpr size_t kWritesPerFrame = 100;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "digest-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    _path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
-};
+using testsupport::TempDir;
 
 std::vector<std::string> FrameKeys() {
   std::vector<std::string> keys;

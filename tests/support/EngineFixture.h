@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace testsupport {
 
@@ -30,19 +31,6 @@ class EngineTest : public ::testing::Test {
 
   engine::ScopedLogCapture log;
   std::unique_ptr<engine::Engine> engine;
-};
-
-// A fresh folder under the system's temporary directory, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
 };
 
 }  // namespace testsupport

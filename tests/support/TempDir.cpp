@@ -1,7 +1,7 @@
 #include <atomic>
 #include <random>
 
-#include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace testsupport {
 

@@ -14,7 +14,7 @@
 #include "app/Screenshot.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/store/DataDirectory.h"

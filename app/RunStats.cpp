@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/events/AdEvents.h"
-#include "framework/events/GameEvents.h"
+#include "game/events/GameEvents.h"
 
 namespace digest::app {
 namespace {

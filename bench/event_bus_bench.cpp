@@ -10,7 +10,7 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
-#include "framework/events/GameEvents.h"
+#include "game/events/GameEvents.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
 

@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"

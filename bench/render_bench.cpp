@@ -2,7 +2,7 @@
 // (one per food), and what a food costs when it is added, drawn and shown as a pop-up.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/FloatingNumberPool.h"
 #include "engine/render/Material.h"

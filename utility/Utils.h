@@ -1,42 +1,10 @@
 #pragma once
-// The framework's general static helpers: type names for messages, exactly-one resource loading
-// and level naming.
-#include <string>
-#include <string_view>
-
-#include "engine/core/TypeName.h"
-#include "engine/data/Resources.h"
-#include "framework/core/KeldraCommonException.h"
+// The framework's general static helpers, reached as `Utils::X`: type names for messages,
+// exactly-one resource loading and level naming come from the framework core (FrameworkUtils).
+#include "framework/core/FrameworkUtils.h"
 
 namespace Vantro::Keldra::Common::Utility {
 
-class Utils {
- public:
-  // The short name of T without namespaces; template arguments formatted the same way and joined
-  // by ", " in angle brackets ("EventBus<LevelStartEvent>").
-  template <typename T>
-  [[nodiscard]] static const std::string& GetFormattedName() {
-    return engine::TypeShortName<T>();
-  }
-
-  // The one resource of type T stored under `path` across all resource roots. Raises
-  // KeldraCommonException when there is none or more than one. The resource store owns the result.
-  template <typename T>
-  [[nodiscard]] static T& LoadSingleResource(std::string_view path) {
-    std::vector<T*> all = engine::Resources::LoadAll<T>(path);
-    if (all.empty())
-      throw Core::KeldraCommonException(
-          "No instances of " + GetFormattedName<T>() +
-          " found! Make sure an instance exists under the root of a Resources folder.");
-    if (all.size() > 1)
-      throw Core::KeldraCommonException(
-          "Multiple instances of " + GetFormattedName<T>() +
-          " found! Make sure there is only one instance under the roots of all Resources folders combined.");
-    return *all.front();
-  }
-
-  // "Level_{levelIndex}": the name of a level by its database index.
-  [[nodiscard]] static std::string GetLevelName(int levelIndex);
-};
+class Utils : public Core::FrameworkUtils {};
 
 }  // namespace Vantro::Keldra::Common::Utility

@@ -14,7 +14,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FramePacer.h"
 #include "engine/app/Screen.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/software/Png.h"
 #include "engine/render/software/SoftwareDrawSurface.h"

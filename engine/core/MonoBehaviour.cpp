@@ -1,6 +1,6 @@
 #include "engine/core/MonoBehaviour.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 
 namespace engine {

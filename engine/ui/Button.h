@@ -5,7 +5,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/math/Vector.h"
-#include "engine/ui/CallbackList.h"
+#include "engine/signal/CallbackList.h"
 
 namespace engine {
 

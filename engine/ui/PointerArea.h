@@ -5,7 +5,7 @@
 // a button, an area takes input only while enabled on an active object under interactable groups.
 #include "engine/core/MonoBehaviour.h"
 #include "engine/data/FieldsFwd.h"
-#include "engine/ui/CallbackList.h"
+#include "engine/signal/CallbackList.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {

@@ -15,8 +15,8 @@
 #include "engine/log/Log.h"
 #include "framework/event_bus/EventBusConfigModule.h"
 #include "framework/event_bus/EventListener.h"
-#include "utility/ObjectSummary.h"
-#include "utility/Utils.h"
+#include "framework/core/ObjectSummary.h"
+#include "framework/core/FrameworkUtils.h"
 
 namespace Vantro::Keldra::Common::EventBus {
 
@@ -26,7 +26,7 @@ class EventBus {
   EventBus() = delete;
 
   // "EventBus<{event type}>", the prefix of every log line of this bus.
-  inline static const std::string TypeName = Utility::Utils::GetFormattedName<EventBus<TEvent>>();
+  inline static const std::string TypeName = Core::FrameworkUtils::GetFormattedName<EventBus<TEvent>>();
   // Insertion order, duplicates allowed. The bus owns the list, never the receivers.
   inline static std::vector<EventListener<TEvent>> Listeners;
 

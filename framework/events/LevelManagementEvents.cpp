@@ -1,6 +1,6 @@
 #include "framework/events/LevelManagementEvents.h"
 
-#include "utility/Utils.h"
+#include "framework/core/FrameworkUtils.h"
 
 namespace Vantro::Keldra::Common::LevelManagement::Events {
 
@@ -13,6 +13,6 @@ LevelLoadCompletedEvent::LevelLoadCompletedEvent(int currentLevelIndexBeforeLoad
       _isReload(isReload),
       _virtualLevelIndexBeforeLoad(virtualLevelIndexBeforeLoad),
       _virtualLevelIndexAfterLoad(virtualLevelIndexAfterLoad),
-      _currentLevelNameAfterLoad(Utility::Utils::GetLevelName(currentLevelIndexAfterLoad)) {}
+      _currentLevelNameAfterLoad(Core::FrameworkUtils::GetLevelName(currentLevelIndexAfterLoad)) {}
 
 }  // namespace Vantro::Keldra::Common::LevelManagement::Events

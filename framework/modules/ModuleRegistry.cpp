@@ -4,12 +4,12 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "framework/core/KeldraCommonException.h"
-#include "utility/Utils.h"
+#include "framework/core/FrameworkUtils.h"
 
 namespace Vantro::Keldra::Common::ModuleManagement {
 
 ModuleRegistry& ModuleRegistry::Load() {
-  return Utility::Utils::LoadSingleResource<ModuleRegistry>("ModuleRegistry");
+  return Core::FrameworkUtils::LoadSingleResource<ModuleRegistry>("ModuleRegistry");
 }
 
 void ModuleRegistry::DescribeFields(engine::Fields<ModuleRegistry>& f) {

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "framework/modules/Module.h"
-#include "utility/Utils.h"
+#include "framework/core/FrameworkUtils.h"
 
 namespace Vantro::Keldra::Common::ModuleManagement {
 
 template <typename T>
 class MultiInstanceModule : public Module {
  public:
-  inline static const std::string FormattedTypeName = Utility::Utils::GetFormattedName<T>();
+  inline static const std::string FormattedTypeName = Core::FrameworkUtils::GetFormattedName<T>();
 
  protected:
   MultiInstanceModule() = default;

@@ -7,21 +7,21 @@
 #include "engine/core/Object.h"
 #include "framework/core/KeldraCommonException.h"
 #include "framework/modules/Module.h"
-#include "utility/Utils.h"
+#include "framework/core/FrameworkUtils.h"
 
 namespace Vantro::Keldra::Common::ModuleManagement {
 
 template <typename T>
 class SingletonModule : public Module {
  public:
-  inline static const std::string FormattedTypeName = Utility::Utils::GetFormattedName<T>();
+  inline static const std::string FormattedTypeName = Core::FrameworkUtils::GetFormattedName<T>();
   // Each text is built from the type name itself: the initialisation order of templated statics is
   // unspecified, so they must not read one another.
   inline static const std::string NoInstanceExceptionMessage =
-      "No instances of " + Utility::Utils::GetFormattedName<T>() +
+      "No instances of " + Core::FrameworkUtils::GetFormattedName<T>() +
       " is registered! Make sure you have an instance registered on the ModuleRegistry.";
   inline static const std::string MultipleInstanceExceptionMessage =
-      "An instance of " + Utility::Utils::GetFormattedName<T>() +
+      "An instance of " + Core::FrameworkUtils::GetFormattedName<T>() +
       " was already registered! Make sure you have only one of it registered on the ModuleRegistry.";
 
   // The registered instance. Raises KeldraCommonException when none is registered or it has been

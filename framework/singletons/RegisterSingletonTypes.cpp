@@ -2,10 +2,10 @@
 
 #include "engine/data/EngineTypes.h"
 #include "engine/data/TypeRegistry.h"
-#include "utility/DestroyOnInit.h"
-#include "utility/GlobalComponentSurrogate.h"
-#include "utility/InitActionComponent.h"
-#include "utility/SceneComponentSurrogate.h"
+#include "framework/singletons/DestroyOnInit.h"
+#include "framework/singletons/GlobalComponentSurrogate.h"
+#include "framework/singletons/InitActionComponent.h"
+#include "framework/singletons/SceneComponentSurrogate.h"
 
 namespace Vantro::Keldra::Common {
 

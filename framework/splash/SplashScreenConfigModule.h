@@ -10,7 +10,7 @@
 #include "framework/events/SplashScreenEvents.h"
 #include "framework/modules/SingletonModule.h"
 #include "framework/splash/SplashSceneLoadBehaviour.h"
-#include "levels/levels/SceneReference.h"
+#include "engine/scene/SceneReference.h"
 
 namespace engine {
 class GameObject;
@@ -38,7 +38,7 @@ class SplashScreenConfigModule final : public ModuleManagement::SingletonModule<
   [[nodiscard]] const Templates& PrefabsToInstantiateBeforeFadeOut() const { return _prefabsBeforeFadeOut; }
   [[nodiscard]] const Templates& PrefabsToInstantiateAfterFadeOut() const { return _prefabsAfterFadeOut; }
   [[nodiscard]] SplashSceneLoadBehaviour SceneLoadBehaviour() const { return _sceneLoadBehaviour; }
-  [[nodiscard]] const LevelManagement::Levels::SceneReference& SceneToLoad() const { return _sceneToLoad; }
+  [[nodiscard]] const engine::SceneReference& SceneToLoad() const { return _sceneToLoad; }
 
   // The templates of `lifetimeStage`; any other value raises
   // KeldraCommonException::FromArgumentOutOfRange("lifetimeStage", value).
@@ -63,7 +63,7 @@ class SplashScreenConfigModule final : public ModuleManagement::SingletonModule<
   Templates _prefabsBeforeFadeOut;
   Templates _prefabsAfterFadeOut;
   SplashSceneLoadBehaviour _sceneLoadBehaviour = SplashSceneLoadBehaviour::SceneWithBuildIndexOne;
-  LevelManagement::Levels::SceneReference _sceneToLoad;
+  engine::SceneReference _sceneToLoad;
 };
 
 }  // namespace Vantro::Keldra::Common::SplashScreen

@@ -13,7 +13,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "framework/event_bus/EventBus.h"
-#include "framework/events/GameEvents.h"
+#include "game/events/GameEvents.h"
 #include "game/payout/SplineNumberSpawner.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/data/FieldsFwd.h"
-#include "engine/ui/Delegate.h"
+#include "engine/signal/Delegate.h"
 #include "framework/singletons/SceneSingleton.h"
 #include "game/digestion/Food.h"
 

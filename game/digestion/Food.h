@@ -5,7 +5,7 @@
 #include <span>
 
 #include "engine/core/Object.h"
-#include "engine/ui/CallbackList.h"
+#include "engine/signal/CallbackList.h"
 
 namespace engine {
 class MeshRenderer;

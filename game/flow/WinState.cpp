@@ -1,7 +1,7 @@
 #include "game/flow/WinState.h"
 
 #include "framework/event_bus/EventBus.h"
-#include "framework/events/GameFlowEvents.h"
+#include "game/events/GameFlowEvents.h"
 
 namespace Vantro::Game {
 

@@ -14,7 +14,7 @@
 #include "engine/render/Spline.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/event_bus/EventBus.h"
-#include "framework/events/GameEvents.h"
+#include "game/events/GameEvents.h"
 
 namespace {
 using Vantro::Keldra::Common::EventBus::EventBus;

@@ -7,7 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "framework/event_bus/EventBus.h"
-#include "framework/events/GameEvents.h"
+#include "game/events/GameEvents.h"
 #include "game/rewarded/RewardedPopUp.h"
 
 using Vantro::Keldra::Common::EventBus::EventBus;

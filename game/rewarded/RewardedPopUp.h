@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/math/Vector.h"
-#include "engine/ui/CallbackList.h"
+#include "engine/signal/CallbackList.h"
 
 namespace engine {
 class Button;

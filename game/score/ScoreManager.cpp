@@ -8,7 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "framework/event_bus/EventBus.h"
-#include "framework/events/GameEvents.h"
+#include "game/events/GameEvents.h"
 #include "game/score/SaturatingMath.h"
 #include "game/screen/UiManager.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "engine/data/FieldsFwd.h"
-#include "engine/ui/CallbackList.h"
+#include "engine/signal/CallbackList.h"
 
 namespace engine {
 class Button;

@@ -2,7 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "framework/event_bus/EventBus.h"
-#include "framework/events/GameEvents.h"
+#include "game/events/GameEvents.h"
 
 using Vantro::Keldra::Common::EventBus::EventBus;
 

@@ -12,17 +12,17 @@
 #include "framework/modules/SingletonModule.h"
 #include "levels/interfaces/ILevelDatabase.h"
 #include "levels/progression/LevelServiceLocator.h"
-#include "utility/Utils.h"
+#include "framework/core/FrameworkUtils.h"
 
 namespace Vantro::Keldra::Common::LevelManagement::Databases {
 
 template <typename TDatabase, typename TLevel>
 class LevelDatabase : public ModuleManagement::SingletonModule<TDatabase>, public ILevelDatabase {
  public:
-  inline static const std::string FormattedDatabaseTypeName = Utility::Utils::GetFormattedName<TDatabase>();
+  inline static const std::string FormattedDatabaseTypeName = Core::FrameworkUtils::GetFormattedName<TDatabase>();
   // Built from the type name itself: templated statics may initialise in any order.
   inline static const std::string FormattedBaseLogPrefix =
-      Utility::Utils::GetFormattedName<TDatabase>() + " (base)";
+      Core::FrameworkUtils::GetFormattedName<TDatabase>() + " (base)";
 
   [[nodiscard]] int LevelCount() const override { return static_cast<int>(Levels().size()); }
   [[nodiscard]] Levels::ILevel& Item(int index) override { return GetLevelWithIndex(index); }

@@ -5,7 +5,7 @@
 
 #include "engine/data/FieldsFwd.h"
 #include "levels/interfaces/ILevel.h"
-#include "levels/levels/SceneReference.h"
+#include "engine/scene/SceneReference.h"
 
 namespace Vantro::Keldra::Common::LevelManagement::Levels {
 
@@ -15,7 +15,7 @@ class SceneLevel final : public ILevel {
   SceneLevel(std::string scenePath, ::Vantro::Keldra::Common::LevelManagement::Levels::LevelType type)
       : sceneReference(std::move(scenePath)), levelType(type) {}
 
-  [[nodiscard]] const ::Vantro::Keldra::Common::LevelManagement::Levels::SceneReference& SceneReference()
+  [[nodiscard]] const ::engine::SceneReference& SceneReference()
       const {
     return sceneReference;
   }
@@ -28,7 +28,7 @@ class SceneLevel final : public ILevel {
   static void DescribeFields(engine::Fields<SceneLevel>& f);
 
  private:
-  ::Vantro::Keldra::Common::LevelManagement::Levels::SceneReference sceneReference;
+  ::engine::SceneReference sceneReference;
   ::Vantro::Keldra::Common::LevelManagement::Levels::LevelType levelType =
       ::Vantro::Keldra::Common::LevelManagement::Levels::LevelType::Normal;
 };

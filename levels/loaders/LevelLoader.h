@@ -32,17 +32,17 @@
 #include "levels/loaders/LevelLoaderRandomState.h"
 #include "levels/progression/LevelServiceLocator.h"
 #include "levels/progression/ProgressionManager.h"
-#include "utility/Utils.h"
+#include "framework/core/FrameworkUtils.h"
 
 namespace Vantro::Keldra::Common::LevelManagement::Loaders {
 
 template <typename TLoader, typename TDatabase, typename TLevelInDatabase, typename TLevelRuntime>
 class LevelLoader : public ModuleManagement::SingletonModule<TLoader>, public ILevelLoader {
  public:
-  inline static const std::string FormattedLoaderTypeName = Utility::Utils::GetFormattedName<TLoader>();
+  inline static const std::string FormattedLoaderTypeName = Core::FrameworkUtils::GetFormattedName<TLoader>();
   // Built from the type name itself: templated statics may initialise in any order.
   inline static const std::string FormattedBaseLogPrefix =
-      Utility::Utils::GetFormattedName<TLoader>() + " (base)";
+      Core::FrameworkUtils::GetFormattedName<TLoader>() + " (base)";
   // Bound of the successor and random-choice searches.
   static constexpr int MaxSearchAttempts = 499;
 

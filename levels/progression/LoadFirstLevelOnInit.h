@@ -1,7 +1,7 @@
 #pragma once
 // A scene component that asks the active level loader for the first level of the session, at
 // the moment its data chooses (when first started, unless configured otherwise).
-#include "utility/InitActionComponent.h"
+#include "framework/singletons/InitActionComponent.h"
 
 namespace Vantro::Keldra::Common::LevelManagement {
 

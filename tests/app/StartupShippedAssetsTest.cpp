@@ -8,7 +8,7 @@
 
 #include "app/Registration.h"
 #include "engine/app/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Find.h"

@@ -11,7 +11,7 @@
 #include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CallbackList.h"
+#include "engine/signal/CallbackList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRouter.h"
 #include "engine/ui/UiTypes.h"

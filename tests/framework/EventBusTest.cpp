@@ -8,15 +8,23 @@
 #include "engine/log/Log.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/events/AdEvents.h"
-#include "framework/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
+namespace Vantro::Game {
+// A member-less record shaped like the game's own; the framework's tests do not see the game.
+struct WinStateEvent {
+  template <class V>
+  static void VisitMembers(V&&) {}
+};
+}  // namespace Vantro::Game
+
 namespace {
+
+using Vantro::Game::WinStateEvent;
 
 using framework_test::EventBusConfigModule;
 using framework_test::FrameworkTest;
-using Vantro::Game::WinStateEvent;
 using Vantro::Keldra::Common::AdReadyEvent;
 using Vantro::Keldra::Common::LevelStartEvent;
 using Vantro::Keldra::Common::Core::KeldraCommonException;

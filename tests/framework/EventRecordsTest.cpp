@@ -8,14 +8,12 @@
 #include "framework/events/AdEvents.h"
 #include "framework/events/AnalyticsEvents.h"
 #include "framework/events/DebugMenuEvents.h"
-#include "framework/events/GameEvents.h"
-#include "framework/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
 #include "framework/events/LevelManagementEvents.h"
 #include "framework/events/SplashScreenEvents.h"
 #include "tests/framework/FrameworkTestSupport.h"
-#include "utility/MemberDescription.h"
-#include "utility/ObjectSummary.h"
+#include "framework/core/MemberDescription.h"
+#include "framework/core/ObjectSummary.h"
 
 namespace {
 
@@ -27,9 +25,6 @@ using Utility::DescribeMembers;
 using Utility::MemberInfo;
 using Utility::MemberKind;
 using Utility::ToObjectSummaryString;
-using Vantro::Game::GameStartedEvent;
-using Vantro::Game::LoseStateEvent;
-using Vantro::Game::WinStateEvent;
 
 TEST(EventRecordsTest, SummaryListsPropertiesThenFieldsWithTheirTextForms) {
   LevelStartEvent::CurrentLevelSource = nullptr;
@@ -43,7 +38,6 @@ TEST(EventRecordsTest, SummaryListsPropertiesThenFieldsWithTheirTextForms) {
       {ToObjectSummaryString(LevelStartEvent(0, 0)), "CurrentLevel: \nLevelIndex: 0\nVirtualIndex: 0\n"},
       {ToObjectSummaryString(SplashScreenLifetimeEvent(SplashScreenLifetimeStage::AfterFadeIn)),
        "LifetimeStage: AfterFadeIn\n"},
-      {ToObjectSummaryString(ScoreIncreasedEvent(-3)), "scoreIncrease: -3\n"},
       {ToObjectSummaryString(RewardedWatchedEvent("")), "description: \n"},
       {ToObjectSummaryString(CustomAnalyticsEvent("T")), "title: T\nparamNames: \nparameters: \n"},
       {ToObjectSummaryString(
@@ -52,7 +46,6 @@ TEST(EventRecordsTest, SummaryListsPropertiesThenFieldsWithTheirTextForms) {
       {ToObjectSummaryString(InterstitialRequestedEvent([] {}, nullptr)),
        "INT_OK: 0\nINT_NO_LOADED_AD: 1\nINT_FAILED_TO_LOAD: 2\nINT_FAILED_TO_DISPLAY: 3\n"
        "onInterstitialEnd: callback\nonInterstitialFailed: \n"},
-      {ToObjectSummaryString(WinStateEvent{}), ""},
   };
   for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 }
@@ -102,7 +95,6 @@ TEST(EventRecordsTest, DescriptionsKeepDeclarationOrderAndKinds) {
                                      {K::Field, "onRewardedCanceled"},
                                      {K::Field, "onRewardedFailed"}}));
   EXPECT_EQ(DescribeMembers<LevelLoadStartedEvent>().size(), 5u);
-  EXPECT_TRUE(DescribeMembers<FoodEatenEvent>().empty());
   EXPECT_EQ(DescribeMembers<DebugMenuClosedEvent>(), (std::vector<MemberInfo>{{K::Field, "DebugMenu"}}));
 }
 
@@ -118,7 +110,7 @@ TEST(EventRecordsTest, RecordsKeepTheirConstructorDefaults) {
 
 class EventRecordsOnTheBusTest : public framework_test::FrameworkTest {};
 
-// Every record of the vocabulary travels on its own bus with the full emission entry. (The debug
+// Every record of the framework's vocabulary travels on its own bus with the full emission entry. (The debug
 // menu records need the menu class and are only described above.)
 TEST_F(EventRecordsOnTheBusTest, EveryRecordEmitsWithItsSummary) {
   RegisterBusConfig(R"({"LogArguments": true})");
@@ -131,19 +123,7 @@ TEST_F(EventRecordsOnTheBusTest, EveryRecordEmitsWithItsSummary) {
                                               ToObjectSummaryString(e) + "\n");
   };
   std::apply([&](auto... e) { (emit(e), ...); },
-             std::tuple{AutoFastDigestionEvent{},
-                        DigestingSpeedUpgradeEvent{},
-                        DigestionSpeedUpEvent{},
-                        EnzymeScoreIncreaserUpgradeEvent{},
-                        FoodEatenEvent{},
-                        FoodSpawningSpeedUpgradeEvent{},
-                        ScoreIncreasedEvent(1),
-                        SmallBowelFinishedEvent{},
-                        ThickBowelFinishedEvent{},
-                        GameStartedEvent{},
-                        LoseStateEvent{},
-                        WinStateEvent{},
-                        AdReadyEvent(0),
+             std::tuple{AdReadyEvent(0),
                         InterstitialRequestedEvent(nullptr, nullptr),
                         RewardedRequestedEvent(nullptr, nullptr, nullptr),
                         RewardedWatchedEvent("d"),
@@ -158,7 +138,7 @@ TEST_F(EventRecordsOnTheBusTest, EveryRecordEmitsWithItsSummary) {
                         LevelCompletedEvent(0, 0, true),
                         LevelLoadStartedEvent(0, 1, false, 0, 1),
                         LevelLoadCompletedEvent(0, 1, false, 0, 1)});
-  EXPECT_EQ(log->Entries().size(), 27u);
+  EXPECT_EQ(log->Entries().size(), 15u);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/singletons/RegisterSingletonTypes.h"
 #include "tests/support/EngineFixture.h"
-#include "utility/DestroyOnInit.h"
-#include "utility/InitActionComponent.h"
+#include "framework/singletons/DestroyOnInit.h"
+#include "framework/singletons/InitActionComponent.h"
 
 namespace {
 

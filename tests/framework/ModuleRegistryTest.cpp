@@ -12,7 +12,7 @@
 #include "framework/modules/MultiInstanceModule.h"
 #include "framework/modules/SingletonModule.h"
 #include "tests/framework/FrameworkTestSupport.h"
-#include "utility/Utils.h"
+#include "framework/core/FrameworkUtils.h"
 
 // Named, not anonymous: the module classes' names appear in messages.
 namespace module_registry_test {
@@ -23,7 +23,7 @@ using framework_test::FrameworkTest;
 using Vantro::Keldra::Common::Core::KeldraCommonException;
 using Vantro::Keldra::Common::EventBus::EventBusConfigModule;
 using namespace Vantro::Keldra::Common::ModuleManagement;
-using Vantro::Keldra::Common::Utility::Utils;
+using Utils = Vantro::Keldra::Common::Core::FrameworkUtils;
 
 std::vector<std::string> g_calls;
 

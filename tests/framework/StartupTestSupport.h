@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/RealClock.h"

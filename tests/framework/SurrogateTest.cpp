@@ -3,9 +3,9 @@
 #include "engine/routine/Coroutine.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
-#include "utility/GlobalComponentSurrogate.h"
-#include "utility/SceneComponentSurrogate.h"
-#include "utility/SurrogateCoroutines.h"
+#include "framework/singletons/GlobalComponentSurrogate.h"
+#include "framework/singletons/SceneComponentSurrogate.h"
+#include "framework/singletons/SurrogateCoroutines.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "engine/ui/Delegate.h"
+#include "engine/signal/Delegate.h"
 #include "game/digestion/Food.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "framework/events/AdEvents.h"
-#include "framework/events/GameFlowEvents.h"
+#include "game/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
 #include "framework/events/LevelManagementEvents.h"
 #include "framework/modules/Bootstrapper.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/events/AdEvents.h"
-#include "framework/events/GameFlowEvents.h"
+#include "game/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"

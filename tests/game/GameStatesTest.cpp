@@ -10,7 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
-#include "framework/events/GameFlowEvents.h"
+#include "game/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
 #include "game/flow/GameplayState.h"
 #include "game/flow/RegisterFlowTypes.h"

@@ -24,7 +24,7 @@
 #include "engine/ui/Text.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
-#include "framework/events/GameEvents.h"
+#include "game/events/GameEvents.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
 #include "game/GameCoreTypes.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "tests/support/TempDir.h"
 

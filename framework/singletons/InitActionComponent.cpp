@@ -1,4 +1,4 @@
-#include "utility/InitActionComponent.h"
+#include "framework/singletons/InitActionComponent.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 // overrides Awake, OnEnable or Start calls the base version too.
 #include "engine/core/MonoBehaviour.h"
 #include "engine/data/FieldsFwd.h"
-#include "utility/ComponentInitEventType.h"
+#include "framework/singletons/ComponentInitEventType.h"
 
 namespace Vantro::Keldra::Common::Utility {
 

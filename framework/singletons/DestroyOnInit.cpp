@@ -1,4 +1,4 @@
-#include "utility/DestroyOnInit.h"
+#include "framework/singletons/DestroyOnInit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/ui/Delegate.h"
+#include "engine/signal/Delegate.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include "framework/modules/MultiInstanceModule.h"
 #include "levels/LevelTypes.h"
 #include "levels/levels/SceneLevel.h"
-#include "tests/framework/LevelTestSupport.h"
+#include "tests/levels/LevelTestSupport.h"
 
 namespace {
 

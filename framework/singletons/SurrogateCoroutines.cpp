@@ -1,9 +1,9 @@
-#include "utility/SurrogateCoroutines.h"
+#include "framework/singletons/SurrogateCoroutines.h"
 
 #include <utility>
 
-#include "utility/GlobalComponentSurrogate.h"
-#include "utility/SceneComponentSurrogate.h"
+#include "framework/singletons/GlobalComponentSurrogate.h"
+#include "framework/singletons/SceneComponentSurrogate.h"
 
 namespace Vantro::Keldra::Common::Utility::Extensions {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Events of the digestion game (global namespace). Immutable records; VisitMembers describes the
-// public members once, in declaration order (see utility/MemberDescription.h).
+// public members once, in declaration order (see framework/core/MemberDescription.h).
 
 // The auto fast digestion reward was granted: every track runs fast for a while.
 struct AutoFastDigestionEvent {

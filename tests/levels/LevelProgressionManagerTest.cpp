@@ -7,7 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "framework/core/Constants.h"
-#include "tests/framework/LevelTestSupport.h"
+#include "tests/levels/LevelTestSupport.h"
 
 namespace {
 

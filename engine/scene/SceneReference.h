@@ -4,7 +4,7 @@
 
 #include "engine/data/FieldsFwd.h"
 
-namespace Vantro::Keldra::Common::LevelManagement::Levels {
+namespace engine {
 
 class SceneReference {
  public:
@@ -14,10 +14,10 @@ class SceneReference {
   [[nodiscard]] const std::string& ScenePath() const { return scenePath; }
   void SetScenePath(std::string path) { scenePath = std::move(path); }
 
-  static void DescribeFields(engine::Fields<SceneReference>& f);
+  static void DescribeFields(Fields<SceneReference>& f);
 
  private:
   std::string scenePath;
 };
 
-}  // namespace Vantro::Keldra::Common::LevelManagement::Levels
+}  // namespace engine

@@ -12,7 +12,7 @@
 #include "framework/core/Constants.h"
 #include "framework/core/KeldraCommonException.h"
 #include "framework/core/PossibleInfiniteLoopException.h"
-#include "tests/framework/LevelTestSupport.h"
+#include "tests/levels/LevelTestSupport.h"
 
 namespace {
 

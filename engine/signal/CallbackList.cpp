@@ -1,4 +1,4 @@
-#include "engine/ui/CallbackList.h"
+#include "engine/signal/CallbackList.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"

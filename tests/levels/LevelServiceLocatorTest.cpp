@@ -5,7 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "framework/core/KeldraCommonException.h"
-#include "tests/framework/LevelTestSupport.h"
+#include "tests/levels/LevelTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An init action that removes its whole object, at once or at the end of the current frame.
 #include "engine/data/FieldsFwd.h"
-#include "utility/InitActionComponent.h"
+#include "framework/singletons/InitActionComponent.h"
 
 namespace Vantro::Keldra::Common::Utility {
 

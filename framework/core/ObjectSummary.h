@@ -15,7 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeName.h"
 #include "framework/core/ValueText.h"
-#include "utility/MemberDescription.h"
+#include "framework/core/MemberDescription.h"
 
 namespace Vantro::Keldra::Common::Utility {
 

@@ -8,7 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/KeldraCommonException.h"
-#include "tests/framework/LevelTestSupport.h"
+#include "tests/levels/LevelTestSupport.h"
 
 namespace {
 

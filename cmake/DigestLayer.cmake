@@ -1,0 +1,30 @@
+# One library per top-level source folder. A layer's include root holds a link to its own folder
+# only, and it sees the layers below it through what it links: an include of a folder above it
+# does not resolve, so an upward dependency fails to build.
+
+# Makes <build>/include_roots/<folder>/<folder> point at the source folder and returns the root.
+function(digest_include_root folder out_var)
+  set(root ${CMAKE_BINARY_DIR}/include_roots/${folder})
+  if(NOT EXISTS ${root}/${folder})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  set(${out_var} ${root} PARENT_SCOPE)
+endfunction()
+
+# digest_layer(<target> <folder> [LINKS <layer targets and packages>...])
+# Sources are every .cpp under the folder; a folder with none yet becomes an interface library.
+function(digest_layer target folder)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  digest_include_root(${folder} root)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${root})
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
+endfunction()

@@ -133,19 +133,15 @@ void DesktopInput::Handle(const SDL_Event& event) {
         engine::Input::InjectPointerUp(*button, at);
       break;
     }
+    // Every finger is a pointer of its own; the engine makes the first one the primary pointer.
     case SDL_FINGERDOWN:
-      if (_finger) break;  // a second finger is not a pointer
-      _finger = event.tfinger.fingerId;
-      engine::Input::InjectPointerDown(0, FromTouch(event.tfinger.x, event.tfinger.y));
+      engine::Input::InjectTouchBegan(event.tfinger.fingerId, FromTouch(event.tfinger.x, event.tfinger.y));
       break;
     case SDL_FINGERMOTION:
-      if (_finger != event.tfinger.fingerId) break;
-      engine::Input::InjectPointerMove(FromTouch(event.tfinger.x, event.tfinger.y));
+      engine::Input::InjectTouchMoved(event.tfinger.fingerId, FromTouch(event.tfinger.x, event.tfinger.y));
       break;
     case SDL_FINGERUP:
-      if (_finger != event.tfinger.fingerId) break;
-      _finger.reset();
-      engine::Input::InjectPointerUp(0, FromTouch(event.tfinger.x, event.tfinger.y));
+      engine::Input::InjectTouchEnded(event.tfinger.fingerId, FromTouch(event.tfinger.x, event.tfinger.y));
       break;
     default:
       break;

@@ -1,7 +1,8 @@
 #pragma once
-// Turns the desktop window's events into engine input. The mouse and the first finger on a touch
-// screen are the primary pointer (buttons 0 left, 1 right, 2 middle); positions become engine
-// pixels (origin bottom-left, y up) of what is drawn. Keys reach engine::Input by key code; a
+// Turns the desktop window's events into engine input. The mouse's buttons (0 left, 1 right,
+// 2 middle) and every finger on a touch screen (engine touches, the first one also the primary
+// pointer) become pointers; positions become engine pixels (origin bottom-left, y up) of what is
+// drawn. Keys reach engine::Input by key code; a
 // request to close the window asks the application to quit. SDL headers stay in the .cpp file.
 #include <cstdint>
 #include <optional>
@@ -32,7 +33,6 @@ class DesktopInput {
  private:
   engine::Vector2 _windowSize{540, 960};
   engine::Vector2 _pixelSize{540, 960};
-  std::optional<int64_t> _finger;  // the finger that is the primary pointer, while it is down
 };
 
 }  // namespace digest::app::desktop

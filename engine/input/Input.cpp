@@ -1,6 +1,9 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -37,11 +40,31 @@ struct Switches {
   bool Up(size_t i) const { return !current[i] && previous[i]; }
 };
 
+// One finger, from its touch-down until the frame after the one that reported its end.
+struct TouchSlot {
+  bool used = false;      // the finger holds this fingerId
+  bool down = false;      // still on the screen, as of the last injected event
+  bool canceled = false;  // it ended by a cancel
+  bool reportedBegan = false;
+  bool reportedEnd = false;  // its end was reported: the fingerId is free from the next frame on
+  bool primary = false;      // drives button 0 and the pointer position
+  int64_t touchId = 0;       // the backend's id
+  uint64_t order = 0;        // touch-down order, for the frame's list
+  Vector2 livePosition;
+  Vector2 framePosition;
+  Vector2 pressPosition;
+};
+
 struct InputState {
   Switches<kKeyCodeCount> keys;
   Switches<Input::kMouseButtonCount> buttons;
   Vector2 livePosition;
   Vector2 framePosition;
+  std::array<TouchSlot, Input::kMaxTouches> touchSlots;
+  uint64_t touchOrder = 0;
+  // Fixed capacity: the frame's touches never allocate.
+  std::array<Touch, Input::kMaxTouches> frameTouches;
+  int frameTouchCount = 0;
   // Swapped each frame; both keep their capacity, so a steady stream of events stops allocating.
   std::vector<PointerEvent> pendingEvents;
   std::vector<PointerEvent> frameEvents;
@@ -71,7 +94,68 @@ void InjectPointer(PointerEvent::Kind kind, int button, Vector2 position) {
   InputState& s = State();
   s.livePosition = position;
   if (!s.buttons.Set(static_cast<size_t>(button), kind == PointerEvent::Down)) return;
-  s.pendingEvents.push_back({kind, button, position});
+  s.pendingEvents.push_back({kind, button, position, button});
+}
+
+// The slot of the finger `touchId` that is on the screen, or null.
+TouchSlot* DownFinger(int64_t touchId) {
+  for (TouchSlot& slot : State().touchSlots)
+    if (slot.used && slot.down && slot.touchId == touchId) return &slot;
+  return nullptr;
+}
+
+int FingerIdOf(const TouchSlot& slot) {
+  return static_cast<int>(&slot - State().touchSlots.data());
+}
+
+void EndTouch(int64_t touchId, Vector2 position, bool canceled) {
+  TouchSlot* slot = DownFinger(touchId);
+  if (!slot) return;
+  InputState& s = State();
+  slot->down = false;
+  slot->canceled = canceled;
+  slot->livePosition = position;
+  if (slot->primary) {
+    slot->primary = false;
+    s.livePosition = position;
+    s.buttons.Set(0, false);
+  }
+  s.pendingEvents.push_back({canceled ? PointerEvent::Cancel : PointerEvent::Up, 0, position,
+                             Input::TouchPointerId(FingerIdOf(*slot))});
+}
+
+void BeginTouchFrame(InputState& s) {
+  s.frameTouchCount = 0;
+  for (TouchSlot& slot : s.touchSlots) {
+    if (!slot.used) continue;
+    if (slot.reportedEnd) {
+      slot = TouchSlot{};
+      continue;
+    }
+    Touch t;
+    t.fingerId = FingerIdOf(slot);
+    t.position = slot.livePosition;
+    t.pressPosition = slot.pressPosition;
+    if (!slot.reportedBegan) {
+      slot.reportedBegan = true;
+      t.phase = TouchPhase::Began;
+    } else {
+      t.deltaPosition = slot.livePosition - slot.framePosition;
+      if (!slot.down) {
+        slot.reportedEnd = true;
+        t.phase = slot.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+      } else {
+        t.phase = slot.livePosition == slot.framePosition ? TouchPhase::Stationary : TouchPhase::Moved;
+      }
+    }
+    slot.framePosition = slot.livePosition;
+    s.frameTouches[static_cast<size_t>(s.frameTouchCount++)] = t;
+  }
+  auto begin = s.frameTouches.begin(), end = begin + s.frameTouchCount;
+  std::sort(begin, end, [&s](const Touch& a, const Touch& b) {
+    return s.touchSlots[static_cast<size_t>(a.fingerId)].order <
+           s.touchSlots[static_cast<size_t>(b.fingerId)].order;
+  });
 }
 
 }  // namespace
@@ -100,7 +184,20 @@ Vector2 Input::MousePosition() {
   return State().framePosition;
 }
 int Input::TouchCount() {
-  return State().buttons.Held(0) ? 1 : 0;
+  return State().frameTouchCount;
+}
+
+const Touch& Input::GetTouch(int index) {
+  const InputState& s = State();
+  if (index < 0 || index >= s.frameTouchCount)
+    throw std::out_of_range("Input::GetTouch: index " + std::to_string(index) +
+                            " is not below the touch count " + std::to_string(s.frameTouchCount));
+  return s.frameTouches[static_cast<size_t>(index)];
+}
+
+std::span<const Touch> Input::Touches() {
+  const InputState& s = State();
+  return {s.frameTouches.data(), static_cast<size_t>(s.frameTouchCount)};
 }
 
 std::span<const PointerEvent> Input::PointerEventsThisFrame() {
@@ -124,7 +221,53 @@ void Input::InjectPointerUp(int button, Vector2 position) {
 void Input::InjectPointerMove(Vector2 position) {
   InputState& s = State();
   s.livePosition = position;
-  s.pendingEvents.push_back({PointerEvent::Move, -1, position});
+  s.pendingEvents.push_back({PointerEvent::Move, -1, position, kMousePointerId});
+}
+
+void Input::InjectTouchBegan(int64_t touchId, Vector2 position) {
+  if (DownFinger(touchId)) {
+    InjectTouchMoved(touchId, position);
+    return;
+  }
+  InputState& s = State();
+  // A finger whose end this frame reports gives its id up already: the frame's list is a copy.
+  auto free = std::find_if(s.touchSlots.begin(), s.touchSlots.end(),
+                           [](const TouchSlot& t) { return !t.used || t.reportedEnd; });
+  if (free == s.touchSlots.end()) {
+    Log::WarningF("Input: more than {} fingers at once; touch {} ignored", kMaxTouches, touchId);
+    return;
+  }
+  TouchSlot& slot = *free;
+  slot = TouchSlot{};
+  slot.used = slot.down = true;
+  slot.touchId = touchId;
+  slot.order = ++s.touchOrder;
+  slot.livePosition = slot.framePosition = slot.pressPosition = position;
+  const bool anyPrimary =
+      std::any_of(s.touchSlots.begin(), s.touchSlots.end(), [](const TouchSlot& t) { return t.primary; });
+  if (!anyPrimary && !s.buttons.live[0]) {
+    slot.primary = true;
+    s.livePosition = position;
+    s.buttons.Set(0, true);
+  }
+  s.pendingEvents.push_back({PointerEvent::Down, 0, position, TouchPointerId(FingerIdOf(slot))});
+}
+
+void Input::InjectTouchMoved(int64_t touchId, Vector2 position) {
+  TouchSlot* slot = DownFinger(touchId);
+  if (!slot) return;
+  InputState& s = State();
+  slot->livePosition = position;
+  if (slot->primary) s.livePosition = position;
+  s.pendingEvents.push_back({PointerEvent::Move, -1, position, TouchPointerId(FingerIdOf(*slot))});
+}
+
+void Input::InjectTouchEnded(int64_t touchId, Vector2 position) {
+  EndTouch(touchId, position, false);
+}
+
+void Input::InjectTouchCanceled(int64_t touchId, Vector2 position) {
+  EndTouch(touchId, position, true);
 }
 
 void Input::BeginFrame() {
@@ -132,6 +275,7 @@ void Input::BeginFrame() {
   s.keys.BeginFrame();
   s.buttons.BeginFrame();
   s.framePosition = s.livePosition;
+  BeginTouchFrame(s);
   s.frameEvents.clear();
   s.frameEvents.swap(s.pendingEvents);
 }
@@ -141,6 +285,9 @@ void Input::Reset() {
   s.keys = {};
   s.buttons = {};
   s.livePosition = s.framePosition = {};
+  s.touchSlots = {};
+  s.touchOrder = 0;
+  s.frameTouchCount = 0;
   s.pendingEvents.clear();
   s.frameEvents.clear();
 }

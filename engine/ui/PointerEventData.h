@@ -11,7 +11,7 @@ struct PointerEventData {
   explicit PointerEventData(EventSystem* system = nullptr) : eventSystem(system) {}
 
   EventSystem* eventSystem;  // the dispatcher current when the event was made; may be null
-  int pointerId = 0;         // the pointer's button: 0 for the primary pointer (a finger), 1, 2
+  int pointerId = 0;         // 0..2 a mouse button, Input::TouchPointerId(fingerId) for a finger
   Vector2 position{};        // where the pointer is now
   Vector2 pressPosition{};   // where its press began
   Vector2 delta{};           // movement since this pointer's previous event

@@ -27,8 +27,8 @@ struct Press {
 };
 
 struct RouterState {
-  std::array<Press, Input::kMouseButtonCount> presses;
-  UiElementList list;  // rebuilt per press and release; keeps its buffers
+  std::array<Press, Input::kPointerIdCount> presses;  // by pointer id
+  UiElementList list;                                 // rebuilt per press and release; keeps its buffers
 };
 
 RouterState& State() {
@@ -84,7 +84,9 @@ void OnDown(int id, Vector2 position, const UiScaler& scaler) {
   press.active = true;
   press.handler = Ref<GameObject>(handler);
   press.pressPosition = press.lastPosition = position;
-  if (auto* button = handler->GetComponent<Button>(); button && id == 0 && button->IsInteractable())
+  // The mouse clicks with its primary button only; any finger clicks.
+  const bool clicks = id == 0 || Input::IsTouchPointerId(id);
+  if (auto* button = handler->GetComponent<Button>(); button && clicks && button->IsInteractable())
     press.button = Ref<Button>(button);
   if (auto* area = handler->GetComponent<PointerArea>(); area && area->IsInteractable()) {
     press.area = Ref<PointerArea>(area);
@@ -93,9 +95,12 @@ void OnDown(int id, Vector2 position, const UiScaler& scaler) {
   }
 }
 
-void OnMove(Vector2 position) {
+// A mouse move (pointer id -1) moves every mouse button held; a finger's moves only its own press.
+void OnMove(int pointerId, Vector2 position) {
   auto& presses = State().presses;
-  for (size_t id = 0; id < presses.size(); ++id) {
+  const size_t first = pointerId < 0 ? 0 : static_cast<size_t>(pointerId);
+  const size_t last = pointerId < 0 ? Input::kMouseButtonCount : first + 1;
+  for (size_t id = first; id < last; ++id) {
     Press& press = presses[id];
     if (!press.active || position == press.lastPosition) continue;
     PointerEventData data = MakeData(press, static_cast<int>(id), position);
@@ -144,16 +149,22 @@ void UiRouter::Route() {
       cancelAll();
       return;
     }
-    bool validButton = e.button >= 0 && e.button < Input::kMouseButtonCount;
+    const bool validId = e.pointerId >= 0 && e.pointerId < Input::kPointerIdCount;
     switch (e.kind) {
       case PointerEvent::Down:
-        if (validButton) OnDown(e.button, e.position, scaler);
+        if (validId) OnDown(e.pointerId, e.position, scaler);
         break;
       case PointerEvent::Move:
-        OnMove(e.position);
+        if (validId || e.pointerId == Input::kMousePointerId) OnMove(e.pointerId, e.position);
         break;
       case PointerEvent::Up:
-        if (validButton) OnUp(e.button, e.position, scaler);
+        if (validId) OnUp(e.pointerId, e.position, scaler);
+        break;
+      case PointerEvent::Cancel:
+        if (validId && presses[static_cast<size_t>(e.pointerId)].active) {
+          presses[static_cast<size_t>(e.pointerId)].lastPosition = e.position;
+          Cancel(presses[static_cast<size_t>(e.pointerId)], e.pointerId);
+        }
         break;
     }
   }

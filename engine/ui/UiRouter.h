@@ -6,8 +6,10 @@
 // control hit, see UiElementList; a PointerArea there gets OnPointerDown); each move of a held
 // pointer is a drag of the area it pressed; a release ends the press (OnPointerUp of that area,
 // wherever the pointer is) and clicks the pressed Button when it is released over the same button
-// with the primary pointer and the button is interactable at both ends. Screen pixels are turned
-// into reference units through UiScaler::FromScreen().
+// with the mouse's primary button or a finger and the button is interactable at both ends. Every
+// pointer (each mouse button, each finger) has a press of its own, so two fingers on two areas
+// drive both independently; a finger's cancel ends its press without a click. Screen pixels are
+// turned into reference units through UiScaler::FromScreen().
 //
 // While EventSystem::InputAllowed() is false nothing is routed, and presses in flight end: their
 // areas get OnPointerUp at the last position, their buttons no click. An exception of a handler is

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/desktop/DesktopFrontEnd.h"
@@ -140,26 +141,36 @@ TEST_F(DesktopInputTest, WindowCoordinatesScaleToDrawnPixels) {
   ExpectEvent(Input::PointerEventsThisFrame()[0], PointerEvent::Down, 0, {21, 1879});
 }
 
-TEST_F(DesktopInputTest, TheFirstFingerIsThePrimaryPointerAndTouchMiceAreIgnored) {
+TEST_F(DesktopInputTest, TwoFingersAreTwoPointersTheFirstPrimaryAndTouchMiceAreIgnored) {
   input.Handle(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
   input.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 270, 240, SDL_TOUCH_MOUSEID));  // SDL's echo
   input.Handle(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));  // a second finger
   input.Handle(Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
   input.Handle(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+  Input::BeginFrame();
+  auto events = Input::PointerEventsThisFrame();
+  ASSERT_EQ(events.size(), 4u);
+  const int first = Input::TouchPointerId(0), second = Input::TouchPointerId(1);
+  ExpectEvent(events[0], PointerEvent::Down, 0, {270, 720});
+  ExpectEvent(events[1], PointerEvent::Down, 0, {54, 864});
+  ExpectEvent(events[2], PointerEvent::Move, -1, {108, 768});
+  ExpectEvent(events[3], PointerEvent::Move, -1, {270, 480});
+  EXPECT_EQ(
+      (std::vector<int>{events[0].pointerId, events[1].pointerId, events[2].pointerId, events[3].pointerId}),
+      (std::vector<int>{first, second, second, first}));
+  ASSERT_EQ(Input::TouchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_NEAR(Input::GetTouch(1).position.x, 108, 1e-3f);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_NEAR(Input::MousePosition().y, 480, 1e-3f) << "the first finger is the primary pointer";
+
   input.Handle(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
   input.Handle(Finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
   Input::BeginFrame();
-  auto events = Input::PointerEventsThisFrame();
-  ASSERT_EQ(events.size(), 3u);
-  ExpectEvent(events[0], PointerEvent::Down, 0, {270, 720});
-  ExpectEvent(events[1], PointerEvent::Move, -1, {270, 480});
-  ExpectEvent(events[2], PointerEvent::Up, 0, {270, 480});
-
-  // With the first finger lifted, the next one to touch becomes the pointer.
-  input.Handle(Finger(SDL_FINGERDOWN, 9, 0, 1));
-  Input::BeginFrame();
-  ASSERT_EQ(Input::PointerEventsThisFrame().size(), 1u);
-  ExpectEvent(Input::PointerEventsThisFrame()[0], PointerEvent::Down, 0, {0, 0});
+  ASSERT_EQ(Input::PointerEventsThisFrame().size(), 2u);
+  EXPECT_EQ(Input::PointerEventsThisFrame()[0].kind, PointerEvent::Up);
+  EXPECT_EQ(Input::PointerEventsThisFrame()[1].pointerId, second);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
 TEST_F(DesktopInputTest, KeysReachTheGameWithoutAutoRepeat) {
@@ -265,6 +276,34 @@ TEST_F(DesktopWindowTest, TheCloseButtonQuitsThroughTheApplicationAndTheEngineQu
   ASSERT_EQ(digest::app::desktop::RunWindow(*engine, options, hooks), 0);
   EXPECT_EQ(frames, 3);
   EXPECT_TRUE(engine->HasQuit());
+}
+
+TEST_F(DesktopWindowTest, ATwoFingerTouchOnTheWindowReachesTheEngineAsTwoPointers) {
+  digest::app::desktop::FrameHooks hooks;
+  long frames = 0;
+  hooks.beforeFrame = [&] {
+    if (++frames != 1) return;
+    SDL_Event first = Finger(SDL_FINGERDOWN, 11, 0.25f, 0.5f),
+              second = Finger(SDL_FINGERDOWN, 12, 0.75f, 0.5f);
+    SDL_PushEvent(&first);  // read at the start of the next frame, as a real touch would be
+    SDL_PushEvent(&second);
+  };
+  std::vector<engine::Touch> touches;
+  std::vector<int> pointerIds;
+  hooks.finished = [&](long n) {
+    if (n == 2) {
+      touches.assign(Input::Touches().begin(), Input::Touches().end());
+      for (const PointerEvent& e : Input::PointerEventsThisFrame()) pointerIds.push_back(e.pointerId);
+    }
+    return n >= 2;
+  };
+  ASSERT_EQ(digest::app::desktop::RunWindow(*engine, options, hooks), 0);
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_EQ(touches[0].phase, engine::TouchPhase::Began);
+  EXPECT_NEAR(touches[0].position.x, 75, 1e-3f);  // a quarter of the 300-pixel window
+  EXPECT_NEAR(touches[1].position.x, 225, 1e-3f);
+  EXPECT_NEAR(touches[1].position.y, 200, 1e-3f);
+  EXPECT_EQ(pointerIds, (std::vector<int>{Input::TouchPointerId(0), Input::TouchPointerId(1)}));
 }
 
 }  // namespace

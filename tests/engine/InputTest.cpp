@@ -120,8 +120,10 @@ TEST_F(InputTest, PointerEventsArriveInOrderPerFrame) {
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].kind, PointerEvent::Move);
   EXPECT_EQ(events[0].button, -1);
+  EXPECT_EQ(events[0].pointerId, Input::kMousePointerId);
   EXPECT_EQ(events[1].kind, PointerEvent::Down);
   EXPECT_EQ(events[1].button, 0);
+  EXPECT_EQ(events[1].pointerId, 0);
   EXPECT_EQ(events[1].position, Vector2(2, 2));
   EXPECT_EQ(events[2].kind, PointerEvent::Move);
   EXPECT_EQ(events[2].position, Vector2(3, 4));
@@ -135,6 +137,7 @@ TEST_F(InputTest, PointerEventsArriveInOrderPerFrame) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, PointerEvent::Down);
   EXPECT_EQ(events[0].button, 1);
+  EXPECT_EQ(events[0].pointerId, 1);
 
   Input::BeginFrame();
   EXPECT_TRUE(Input::PointerEventsThisFrame().empty());
@@ -155,16 +158,11 @@ TEST_F(InputTest, EventBuffersAreReusedOnceWarm) {
   }
 }
 
-TEST_F(InputTest, TouchCountFollowsThePrimaryButton) {
-  Input::InjectPointerDown(1, {0, 0});
-  Input::BeginFrame();
-  EXPECT_EQ(Input::TouchCount(), 0);
+TEST_F(InputTest, TheMouseIsNotATouch) {
   Input::InjectPointerDown(0, {0, 0});
   Input::BeginFrame();
-  EXPECT_EQ(Input::TouchCount(), 1);
-  Input::InjectPointerUp(0, {0, 0});
-  Input::BeginFrame();
   EXPECT_EQ(Input::TouchCount(), 0);
+  EXPECT_TRUE(Input::Touches().empty());
 }
 
 TEST_F(InputTest, ButtonsOutsideTheRangeAreRefused) {

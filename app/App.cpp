@@ -8,13 +8,14 @@
 #include "app/Autoplayer.h"
 #include "app/EconomyPlot.h"
 #include "app/GameReadout.h"
+#include "app/ProgressLine.h"
 #include "app/Registration.h"
 #include "app/Report.h"
 #include "app/RunStats.h"
 #include "app/Screenshot.h"
+#include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
-#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/store/DataDirectory.h"
@@ -22,20 +23,26 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SqliteStoreBackend.h"
 #include "engine/time/Time.h"
+#include "framework/event_bus/EventBusConfigModule.h"
 #include "game/score/ScoreManager.h"
 
 #ifdef DIGEST_HAS_DESKTOP
 #include "app/desktop/DesktopFrontEnd.h"
 #endif
 
+#include <unistd.h>  // isatty
+
 namespace digest::app {
 namespace {
 
-extern "C" void OnTerminateSignal(int) { engine::Application::Quit(); }
+extern "C" void OnTerminateSignal(int) {
+  engine::Application::Quit();
+}
 
 std::unique_ptr<engine::Engine> MakeEngine(const Options& options, bool realTimeFromFrames) {
   engine::EngineOptions e;
-  e.assetsDir = std::filesystem::path(options.assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR : options.assetsDir);
+  e.assetsDir =
+      std::filesystem::path(options.assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR : options.assetsDir);
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
   e.store = std::make_unique<engine::KeyValueStore>(std::make_unique<engine::SqliteStoreBackend>(dataDir));
@@ -53,7 +60,8 @@ bool Finished(const Options& options, long frames) {
 // The economy as the game screen shows it at the end of the run.
 void ReadOutcome(RunFacts& facts) {
   facts.money = ReadMoney();
-  for (const UpgradeReading& u : ReadUpgrades()) facts.upgrades.push_back({u.name, u.level, u.price, u.maxed});
+  for (const UpgradeReading& u : ReadUpgrades())
+    facts.upgrades.push_back({u.name, u.level, u.price, u.maxed});
 }
 
 // The last frame of a headless run, drawn as the window would draw it.
@@ -66,6 +74,21 @@ int WriteHeadlessScreenshot(const Options& options) {
   }
   engine::Log::Info("digest: wrote the last frame to " + options.screenshotFile);
   return 0;
+}
+
+// --trace-events: after the bootstrap has loaded the event bus configuration, before any scene.
+void TraceEventsAfterBootstrap() {
+  engine::Engine::AddBeforeFirstSceneHook([] {
+    using Vantro::Keldra::Common::EventBus::EventBusConfigModule;
+    try {
+      EventBusConfigModule& bus = EventBusConfigModule::Instance();
+      bus.SetLogEmit(true);
+      bus.SetLogArguments(true);
+    } catch (const std::exception& e) {
+      engine::Log::Warning(
+          std::string("digest: --trace-events has no event bus configuration to switch on: ") + e.what());
+    }
+  });
 }
 
 }  // namespace
@@ -90,6 +113,7 @@ int Run(const Options& options) {
   }
   RegisterAllTypes();
   InstallStartupHooks();
+  if (options.traceEvents) TraceEventsAfterBootstrap();
   std::unique_ptr<engine::Engine> engine;
   RunFacts facts;
   try {
@@ -123,12 +147,18 @@ int Run(const Options& options) {
   long frames = 0;
   int code = 0;
   if (options.headless) {
+    ProgressLine progress(ProgressLine::Wanted(options, isatty(STDERR_FILENO) != 0) ? stderr : nullptr,
+                          options.seconds.value_or(0));
+    const auto loopStart = std::chrono::steady_clock::now();
     while (!Finished(options, frames)) {
       if (autoplayer) autoplayer->BeforeFrame();
       engine->Step(options.dt);
       ++frames;
       if (plot) plot->MaybeSample(engine::Time::TimeSinceStart());
+      progress.Update(engine::Time::TimeSinceStart(), frames,
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count());
     }
+    progress.Finish();
     if (!options.screenshotFile.empty()) code = WriteHeadlessScreenshot(options);
   } else {
 #ifdef DIGEST_HAS_DESKTOP
@@ -156,8 +186,11 @@ int Run(const Options& options) {
   facts.frames = frames;
   facts.gameSeconds = engine::Time::TimeSinceStart();
   facts.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  engine::Log::Info(fmt::format("digest: ran {} frames, {:.2f} s of game time in {:.3f} s", facts.frames,
-                                facts.gameSeconds, facts.wallSeconds));
+  // The one line a quiet terminal shows of a run that went well; the log has it too.
+  const std::string summary = fmt::format("digest: ran {} frames, {:.2f} s of game time in {:.3f} s",
+                                          facts.frames, facts.gameSeconds, facts.wallSeconds);
+  engine::Log::Info(summary);
+  if (!options.verbose) fmt::print(stderr, "{}\n", summary);
   if (!options.reportFile.empty() && !WriteReport(options.reportFile, BuildReport(facts))) code = 1;
   if (plot && !plot->Write(options.plotFile)) code = 1;
   engine.reset();
@@ -166,30 +199,41 @@ int Run(const Options& options) {
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  auto console = std::make_shared<engine::ConsoleLogSink>();
+  // The terminal shows warnings and errors (and, with --verbose, information lines); --log FILE
+  // records everything.
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  auto console = std::make_shared<engine::ConsoleLogSink>(engine::LogSeverity::Warning, terminal);
   engine::Log::AddSink(console);
+  auto detach = [&console](const std::shared_ptr<engine::FileLogSink>& file) {
+    engine::Log::RemoveSink(console);
+    if (file) engine::Log::RemoveSink(file);
+  };
   std::string error;
   auto options = ParseOptions(args, error);
   if (!options) {
     engine::Log::Error("digest: " + error);
     fmt::print(stderr, "{}", UsageText());
+    detach(nullptr);
     return 2;
   }
   if (options->help) {
     fmt::print("{}", UsageText());
+    detach(nullptr);
     return 0;
   }
+  if (options->verbose) console->SetMinimum(engine::LogSeverity::Info);
   std::shared_ptr<engine::FileLogSink> file;
   if (!options->logFile.empty()) {
     file = std::make_shared<engine::FileLogSink>(options->logFile);
     if (!file->IsOpen()) {
       engine::Log::Error("digest: cannot open the log file " + options->logFile);
+      detach(nullptr);
       return 2;
     }
     engine::Log::AddSink(file);
   }
   int code = Run(*options);
-  engine::Log::RemoveAllSinks();
+  detach(file);
   return code;
 }
 

@@ -35,7 +35,9 @@ const char* UsageText() {
          "  --data-dir DIR        folder of the saved game (default: the user's data directory)\n"
          "  --seed N              seed of the random generator\n"
          "  --report FILE         write a JSON summary at exit\n"
-         "  --log FILE            also write the log to FILE\n"
+         "  --log FILE            also write the whole log (information lines included) to FILE\n"
+         "  --verbose             show information lines on the terminal, not only warnings and errors\n"
+         "  --trace-events        log every event bus emission with its members\n"
          "  --assets DIR          the assets folder (default: the shipped one)\n"
          "  --autoplay greedy     let the autoplayer play through the input system\n"
          "  --screenshot FILE.png write the last frame to a PNG (drawn by the software renderer)\n"
@@ -58,22 +60,29 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--trace-events") {
+      o.traceEvents = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {
       long n = 0;
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, n) || n < 0) return error = "--frames takes a whole number >= 0, not '" + v + "'", std::nullopt;
+      if (!ParseNumber(v, n) || n < 0)
+        return error = "--frames takes a whole number >= 0, not '" + v + "'", std::nullopt;
       o.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, s) || s < 0) return error = "--seconds takes a number >= 0, not '" + v + "'", std::nullopt;
+      if (!ParseNumber(v, s) || s < 0)
+        return error = "--seconds takes a number >= 0, not '" + v + "'", std::nullopt;
       o.seconds = s;
     } else if (a == "--dt") {
       float d = 0;
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, d) || d <= 0 || d > 1) return error = "--dt takes a number in (0, 1], not '" + v + "'", std::nullopt;
+      if (!ParseNumber(v, d) || d <= 0 || d > 1)
+        return error = "--dt takes a number in (0, 1], not '" + v + "'", std::nullopt;
       o.dt = d;
     } else if (a == "--seed") {
       int s = 0;
@@ -84,8 +93,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       auto x = v.find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 100 ||
-          h < 100)
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+          w < 100 || h < 100)
         return error = "--window takes WIDTHxHEIGHT, e.g. 540x960, not '" + v + "'", std::nullopt;
       o.windowWidth = w;
       o.windowHeight = h;
@@ -99,7 +108,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.assetsDir)) return std::nullopt;
     } else if (a == "--autoplay") {
       if (!value(o.autoplay)) return std::nullopt;
-      if (o.autoplay != "greedy") return error = "--autoplay knows only 'greedy', not '" + o.autoplay + "'", std::nullopt;
+      if (o.autoplay != "greedy")
+        return error = "--autoplay knows only 'greedy', not '" + o.autoplay + "'", std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
     } else if (a == "--plot") {

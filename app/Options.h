@@ -8,20 +8,22 @@ namespace digest::app {
 
 struct Options {
   bool headless = false;
-  std::optional<long> frames;      // run this many frames, then quit
-  std::optional<double> seconds;   // or this much game time
-  float dt = 1.0f / 60.0f;         // fixed step of headless runs
-  std::string dataDir;             // the store's folder; empty = the user's data directory
+  std::optional<long> frames;     // run this many frames, then quit
+  std::optional<double> seconds;  // or this much game time
+  float dt = 1.0f / 60.0f;        // fixed step of headless runs
+  std::string dataDir;            // the store's folder; empty = the user's data directory
   std::optional<int> seed;
   std::string reportFile;
   std::string logFile;
-  std::string assetsDir;           // empty = the shipped assets
-  std::string autoplay;            // "", "greedy"
+  std::string assetsDir;  // empty = the shipped assets
+  std::string autoplay;   // "", "greedy"
   std::string screenshotFile;
   std::string plotFile;
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;
+  bool verbose = false;      // information lines on the terminal too
+  bool traceEvents = false;  // the event bus logs every emission with its members
 };
 
 // Parses argv; on a bad option returns nullopt and fills `error`.

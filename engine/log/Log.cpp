@@ -22,9 +22,12 @@ LogState& State() {
 
 std::string_view SeverityName(LogSeverity severity) {
   switch (severity) {
-    case LogSeverity::Info: return "info";
-    case LogSeverity::Warning: return "warning";
-    case LogSeverity::Error: return "error";
+    case LogSeverity::Info:
+      return "info";
+    case LogSeverity::Warning:
+      return "warning";
+    case LogSeverity::Error:
+      return "error";
   }
   return "?";
 }
@@ -60,7 +63,8 @@ void Log::SetMinimumSeverity(LogSeverity severity) {
 }
 
 void ConsoleLogSink::Write(const LogEntry& entry) {
-  fmt::print(stderr, "[{}] {}\n", SeverityName(entry.severity), entry.text);
+  if (static_cast<int>(entry.severity) < _minimum.load(std::memory_order_relaxed)) return;
+  fmt::print(stderr, "{}[{}] {}\n", _clearsLine ? "\r\x1b[K" : "", SeverityName(entry.severity), entry.text);
 }
 
 FileLogSink::FileLogSink(const std::string& path) : _file(std::fopen(path.c_str(), "a")) {}
@@ -110,7 +114,9 @@ void CaptureLogSink::Clear() {
   _entries.clear();
 }
 
-ScopedLogCapture::ScopedLogCapture() : _sink(std::make_shared<CaptureLogSink>()) { Log::AddSink(_sink); }
+ScopedLogCapture::ScopedLogCapture() : _sink(std::make_shared<CaptureLogSink>()) {
+  Log::AddSink(_sink);
+}
 
 ScopedLogCapture::~ScopedLogCapture() {
   Log::RemoveSink(std::static_pointer_cast<ILogSink>(_sink));

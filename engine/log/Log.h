@@ -3,6 +3,7 @@
 // configuration start-up writes to it from a worker thread.
 #include <fmt/format.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,10 +57,23 @@ class Log {
   static void SetMinimumSeverity(LogSeverity severity);
 };
 
-// Writes "[severity] text" lines to standard error.
+// Writes "[severity] text" lines to standard error, those at or above its minimum severity. On a
+// terminal whose last line a status line may hold (clearsLine), each entry first erases that line.
 class ConsoleLogSink final : public ILogSink {
  public:
+  explicit ConsoleLogSink(LogSeverity minimum = LogSeverity::Info, bool clearsLine = false)
+      : _minimum(static_cast<int>(minimum)), _clearsLine(clearsLine) {}
+  void SetMinimum(LogSeverity minimum) {
+    _minimum.store(static_cast<int>(minimum), std::memory_order_relaxed);
+  }
+  [[nodiscard]] LogSeverity Minimum() const {
+    return static_cast<LogSeverity>(_minimum.load(std::memory_order_relaxed));
+  }
   void Write(const LogEntry& entry) override;
+
+ private:
+  std::atomic<int> _minimum;
+  bool _clearsLine;
 };
 
 // Appends lines to a file, flushing each entry so a crash keeps what was written.

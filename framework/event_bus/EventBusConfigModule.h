@@ -23,10 +23,14 @@ class EventBusConfigModule final : public ModuleManagement::SingletonModule<Even
   // One information line per RemoveListener.
   [[nodiscard]] bool LogRemoveListener() const { return _logRemoveListener; }
 
+  // Switches emission tracing on or off after the stored data is loaded (a command-line switch).
+  void SetLogEmit(bool value) { _logEmit = value; }
+  void SetLogArguments(bool value) { _logArguments = value; }
+
   static void DescribeFields(engine::Fields<EventBusConfigModule>& f);
 
  private:
-  // Written only when the stored data is loaded.
+  // Written when the stored data is loaded, and by the setters above.
   bool _logEmit = true;
   bool _logArguments = false;
   bool _logAddListener = false;

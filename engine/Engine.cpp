@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/app/Application.h"
+#include "engine/app/QuitHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/data/DataError.h"
@@ -18,6 +19,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStoreBackend.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/thread/MainThreadQueue.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiRouter.h"
@@ -57,6 +59,8 @@ std::vector<std::string> ReadSceneList(const std::filesystem::path& assetsDir) {
 Engine::Engine(EngineOptions options) : _assetsDir(std::move(options.assetsDir)), _store(std::move(options.store)) {
   if (g_current) throw std::logic_error("Only one Engine may exist at a time");
   g_current = this;
+  _mainQueue = std::make_shared<MainThreadQueue>();
+  _quitHooks = std::make_shared<QuitHookList>();
   RegisterEngineTypes();
   RegisterUiTypes();
   Time::Reset();
@@ -82,6 +86,7 @@ Engine::Engine(EngineOptions options) : _assetsDir(std::move(options.assetsDir))
 
 Engine::~Engine() {
   Quit();
+  _mainQueue->Close();
   _routines.Clear();
   Tweens::KillAll();
   SceneManager::Reset();
@@ -124,6 +129,7 @@ void Engine::Step(float unscaledDt) {
   RunStarts();
   RunUpdates();
   _routines.Tick();
+  _mainQueue->Drain(Time::RealtimeSinceStartup());
   Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
   RunEndOfFrameDestruction();
   if (SceneManager::HasPending()) SceneManager::ProcessPending();
@@ -140,6 +146,7 @@ void Engine::Quit() {
   Application::SetIsQuitting(true);
   for (size_t i = 0; i < _all.size(); ++i)
     if (MonoBehaviour* mb = _all[i].Get()) SafeCall(mb, "OnApplicationQuit", [mb] { mb->OnApplicationQuit(); });
+  _quitHooks->RunAll();
   _store->Save();
 }
 

@@ -3,7 +3,8 @@
 //  1. input for the frame;
 //  2. Start for every enabled behaviour not started yet;
 //  3. Update for every enabled behaviour of every active object, in creation order;
-//  4. timed routines and delayed calls that are due; tweens;
+//  4. timed routines and delayed calls that are due; the main-thread queue's due items
+//     (engine/thread/MainThreadQueue.h); tweens;
 //  5. destruction at end of frame; queued scene loads and unloads;
 //  6. rendering (when a renderer is attached); the store's dirty keys are committed.
 // Tests drive it with Step(dt) and read the captured log.
@@ -21,6 +22,8 @@ namespace engine {
 
 class MonoBehaviour;
 class GameObject;
+class MainThreadQueue;
+class QuitHookList;
 
 // Drawing backends implement this; the engine calls it once per frame after the frame's logic.
 class IFrameRenderer {
@@ -56,7 +59,8 @@ class Engine {
   void Start();
   // One frame with `unscaledDt` seconds of real time.
   void Step(float unscaledDt);
-  // OnApplicationQuit on every live behaviour, commits the store. Idempotent.
+  // OnApplicationQuit on every live behaviour, then the quit hooks (engine/app/QuitHooks.h), then
+  // commits the store. Idempotent. Items still waiting in the main-thread queue do not run.
   void Quit();
   [[nodiscard]] bool HasQuit() const { return _quit; }
 
@@ -64,6 +68,9 @@ class Engine {
   [[nodiscard]] KeyValueStore& Store() { return *_store; }
   [[nodiscard]] RoutineScheduler& Routines() { return _routines; }
   [[nodiscard]] const std::filesystem::path& AssetsDir() const { return _assetsDir; }
+  // Shared so that worker threads can post after the engine is gone: the queue is closed by then.
+  [[nodiscard]] const std::shared_ptr<MainThreadQueue>& MainQueue() const { return _mainQueue; }
+  [[nodiscard]] const std::shared_ptr<QuitHookList>& QuitHooks() const { return _quitHooks; }
 
   // ---- used by the object model ----
   void RegisterBehaviour(MonoBehaviour* behaviour);
@@ -91,6 +98,8 @@ class Engine {
   std::filesystem::path _assetsDir;
   std::unique_ptr<KeyValueStore> _store;
   RoutineScheduler _routines;
+  std::shared_ptr<MainThreadQueue> _mainQueue;
+  std::shared_ptr<QuitHookList> _quitHooks;
   IFrameRenderer* _renderer = nullptr;
   std::vector<Ref<MonoBehaviour>> _unstarted;
   std::vector<Ref<MonoBehaviour>> _updaters;

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/data/EngineTypes.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/FrameworkTypes.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
   engine::RegisterEngineTypes();
   engine::RegisterRenderTypes();
   engine::RegisterUiTypes();
+  engine::RegisterPhysicsTypes();
   Vantro::Keldra::Common::RegisterFrameworkTypes();
   Vantro::Keldra::Common::RegisterStartupAndSplashTypes();
   Vantro::Keldra::Common::RegisterSingletonTypes();
@@ -34,7 +36,8 @@ void RegisterAllTypes() {
 
 void InstallStartupHooks() {
   engine::Engine::ClearStartupHooks();
-  engine::Engine::AddBeforeFirstSceneHook(&Vantro::Keldra::Common::ModuleManagement::Bootstrapper::StartupHook);
+  engine::Engine::AddBeforeFirstSceneHook(
+      &Vantro::Keldra::Common::ModuleManagement::Bootstrapper::StartupHook);
 }
 
 }  // namespace digest::app

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 
@@ -20,7 +21,9 @@ GameObject::~GameObject() {
   while (!_components.empty()) _components.pop_back();
 }
 
-GameObject* GameObject::Create(std::string name) { return Create(std::move(name), SceneManager::GetActiveScene()); }
+GameObject* GameObject::Create(std::string name) {
+  return Create(std::move(name), SceneManager::GetActiveScene());
+}
 
 GameObject* GameObject::Create(std::string name, Scene scene) {
   SceneData* data = SceneManager::Data(scene);
@@ -36,7 +39,9 @@ GameObject* GameObject::Create(std::string name, Scene scene) {
   return raw;
 }
 
-Scene GameObject::scene() const { return Scene{_scene ? _scene->handle : 0}; }
+Scene GameObject::scene() const {
+  return Scene{_scene ? _scene->handle : 0};
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
@@ -67,6 +72,23 @@ void GameObject::SetActive(bool value) {
   RefreshHierarchyActive();
 }
 
+void GameObject::SetTag(std::string tag) {
+  if (tag.empty()) {
+    Log::WarningF("GameObject '{}': an empty tag is not a tag; it stays '{}'", Name(), _tag);
+    return;
+  }
+  _tag = std::move(tag);
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer >= kLayerCount) {
+    Log::WarningF("GameObject '{}': layer {} is not one of 0..{}; it stays {}", Name(), layer,
+                  kLayerCount - 1, _layer);
+    return;
+  }
+  _layer = layer;
+}
+
 void GameObject::OnParentChanged() {
   // A hierarchy lives in its root's scene, so that unloading a scene takes exactly its objects along
   // and never frees a child another scene's object still holds.
@@ -88,8 +110,10 @@ void GameObject::RefreshHierarchyActive() {
     for (size_t i = 0; i < _components.size() && IsAlive(); ++i) {
       auto* mb = dynamic_cast<MonoBehaviour*>(_components[i].get());
       if (!mb || !mb->IsAlive()) continue;
-      if (now) engine->NotifyActivated(mb);
-      else engine->NotifyDeactivated(mb);
+      if (now)
+        engine->NotifyActivated(mb);
+      else
+        engine->NotifyDeactivated(mb);
       // A callback flipped the state back; its own refresh has brought components and children in line.
       if (_activeInHierarchy != now) return;
     }

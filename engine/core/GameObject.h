@@ -27,6 +27,17 @@ class GameObject final : public Object {
   void SetActive(bool value);
   [[nodiscard]] Scene scene() const;
 
+  // A free-form label scripts look objects up by; "Untagged" unless set. An empty tag is refused
+  // with a warning.
+  [[nodiscard]] const std::string& tag() const { return _tag; }
+  void SetTag(std::string tag);
+  [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  // The layer, 0..31 (bit `layer` of a layer mask); 0 unless set. Other values are refused with a
+  // warning.
+  static constexpr int kLayerCount = 32;
+  [[nodiscard]] int layer() const { return _layer; }
+  void SetLayer(int layer);
+
   template <typename T>
   T* AddComponent() {
     auto component = std::make_unique<T>();
@@ -74,6 +85,8 @@ class GameObject final : public Object {
   Transform* _transform = nullptr;
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
+  std::string _tag = "Untagged";
+  int _layer = 0;
   std::vector<std::unique_ptr<Component>> _components;
 };
 
@@ -99,7 +112,8 @@ template <typename T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !_activeInHierarchy) return;
   GetComponents(out);
-  for (Transform* child : _transform->Children()) child->gameObject()->GetComponentsInChildren(out, includeInactive);
+  for (Transform* child : _transform->Children())
+    child->gameObject()->GetComponentsInChildren(out, includeInactive);
 }
 
 }  // namespace engine

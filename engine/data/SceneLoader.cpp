@@ -12,7 +12,8 @@
 namespace engine {
 namespace {
 
-const char* const kObjectKeys[] = {"id", "name", "active", "transform", "components", "children"};
+const char* const kObjectKeys[] = {"id",    "name",      "active",     "tag",
+                                   "layer", "transform", "components", "children"};
 const char* const kComponentKeys[] = {"type", "id", "enabled", "fields"};
 
 template <size_t N>
@@ -80,8 +81,23 @@ GameObject* Builder::MakeObject(const Json& j, Transform* parent) {
     ReadContext::Scope s(ctx, "active");
     Serde<bool>::Read(j["active"], active, ctx);
   }
+  std::string tag = "Untagged";
+  if (j.contains("tag")) {
+    ReadContext::Scope s(ctx, "tag");
+    Serde<std::string>::Read(j["tag"], tag, ctx);
+    if (tag.empty()) ctx.Fail("a tag cannot be empty");
+  }
+  int layer = 0;
+  if (j.contains("layer")) {
+    ReadContext::Scope s(ctx, "layer");
+    Serde<int>::Read(j["layer"], layer, ctx);
+    if (layer < 0 || layer >= GameObject::kLayerCount)
+      ctx.Fail(fmt::format("layer {} is not one of 0..{}", layer, GameObject::kLayerCount - 1));
+  }
   GameObject* go = SceneLoaderAccess::NewObjectIn(scene, name);
   made.push_back(go);
+  go->SetTag(std::move(tag));
+  go->SetLayer(layer);
   RegisterOptionalId(j, go, ctx);
   if (parent) go->transform()->SetParent(parent, false);
   SceneLoaderAccess::SetActiveSilently(go, active, !parent || parent->gameObject()->activeInHierarchy());
@@ -194,7 +210,8 @@ void SceneLoader::ReadScene(const Json& document, ReadContext& ctx, SceneData& s
   }
 }
 
-void SceneLoader::ReadSceneFile(const std::filesystem::path& file, const std::string& displayName, SceneData& scene) {
+void SceneLoader::ReadSceneFile(const std::filesystem::path& file, const std::string& displayName,
+                                SceneData& scene) {
   std::ifstream in(file);
   if (!in) throw DataError(displayName + ": cannot open " + file.string());
   std::stringstream text;
@@ -226,7 +243,10 @@ Json WriteObject(GameObject* go, WriteContext& w) {
   j["id"] = w.ids.at(go);
   j["name"] = go->Name();
   j["active"] = go->activeSelf();
-  Json t = TypeRegistry::WriteFields(*TypeRegistry::Find(typeid(Transform)), static_cast<Object*>(go->transform()), w);
+  if (!go->CompareTag("Untagged")) j["tag"] = go->tag();
+  if (go->layer() != 0) j["layer"] = go->layer();
+  Json t = TypeRegistry::WriteFields(*TypeRegistry::Find(typeid(Transform)),
+                                     static_cast<Object*>(go->transform()), w);
   t["id"] = w.ids.at(go->transform());
   j["transform"] = t;
   Json components = Json::array();
@@ -273,7 +293,8 @@ GameObject* SceneLoader::Clone(GameObject* original, SceneData& scene, Transform
     Engine* engine = Engine::Current();
     if (engine) engine->SuspendLifecycle();
     clone->transform()->SetParent(parent, false);
-    SceneLoaderAccess::SetActiveSilently(clone, clone->activeSelf(), parent->gameObject()->activeInHierarchy());
+    SceneLoaderAccess::SetActiveSilently(clone, clone->activeSelf(),
+                                         parent->gameObject()->activeInHierarchy());
     if (engine) engine->ResumeLifecycle();
   }
   if (Engine* engine = Engine::Current()) {
@@ -286,7 +307,8 @@ GameObject* SceneLoader::Clone(GameObject* original, SceneData& scene, Transform
       if (!go) continue;
       // Children whose active state was read before the parent's fix-up need a refresh.
       SceneLoaderAccess::SetActiveSilently(
-          go, go->activeSelf(), !go->transform()->parent() || go->transform()->parent()->gameObject()->activeInHierarchy());
+          go, go->activeSelf(),
+          !go->transform()->parent() || go->transform()->parent()->gameObject()->activeInHierarchy());
       if (!go->activeInHierarchy()) continue;
       for (size_t i = 0; i < go->Components().size() && go->IsAlive(); ++i)
         if (auto* mb = dynamic_cast<MonoBehaviour*>(go->Components()[i].get()))

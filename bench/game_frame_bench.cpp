@@ -1,0 +1,66 @@
+// What one frame of the shipped game costs to draw in software, as the window and the screenshots
+// draw it: the game scene after a minute of greedy autoplay (tracks with food, floating numbers,
+// the score panel and the upgrade buttons), drawn by FrameDrawer with the front-end's font.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/Autoplayer.h"
+#include "app/FrameDrawer.h"
+#include "app/Registration.h"
+#include "app/Screenshot.h"
+#include "engine/Engine.h"
+#include "engine/app/Application.h"
+#include "engine/render/software/SoftwareDrawSurface.h"
+#include "game/digestion/Bowel.h"
+#include "game/flow/States.h"
+#include "game/score/ScoreManager.h"
+#include "game/screen/UiManager.h"
+#include "game/upgrades/UpgradeManager.h"
+
+namespace {
+
+void ForgetSingletons() {
+  Bowel::ResetStaticsForTests();
+  UpgradeManager::ResetStaticsForTests();
+  Vantro::Game::ScoreManager::ResetStaticsForTests();
+  Vantro::Game::UiManager::ResetStaticsForTests();
+  Vantro::Game::States::ResetStaticsForTests();
+}
+
+// Arg: the surface's height (540 x 960 is the default window, 1080 x 1920 a phone's screen).
+void BM_ShippedGameFrame(benchmark::State& state) {
+  ForgetSingletons();
+  digest::app::RegisterAllTypes();
+  digest::app::InstallStartupHooks();
+  engine::EngineOptions options;
+  options.assetsDir = DIGEST_DEFAULT_ASSETS_DIR;  // a memory store: nothing is saved
+  auto engine = std::make_unique<engine::Engine>(std::move(options));
+  engine->Start();
+  {
+    digest::app::Autoplayer player;
+    for (int i = 0; i < 60 * 60; ++i) {
+      player.BeforeFrame();
+      engine->Step(1.0f / 60.0f);
+    }
+  }
+  const auto height = static_cast<int>(state.range(0));
+  engine::SoftwareDrawSurface surface(height * 9 / 16, height);
+  std::unique_ptr<engine::ITextRasteriser> font = digest::app::OpenFrontEndFont();
+  surface.SetTextRasteriser(font.get());
+  digest::app::FrameDrawer drawer;
+  for (auto _ : state) {
+    drawer.Draw(surface);
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+  engine->Quit();
+  engine.reset();
+  engine::Engine::ClearStartupHooks();
+  engine::Application::Reset();
+  ForgetSingletons();
+}
+BENCHMARK(BM_ShippedGameFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -65,6 +65,50 @@ void BM_Tube(benchmark::State& state) {
 }
 BENCHMARK(BM_Tube)->Unit(benchmark::kMicrosecond);
 
+// The same tube shaded across its width (edge, body, highlight) in one pass.
+void BM_ShadedTube(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  const auto tube = TubePoints(1);
+  const engine::TubeShade shade{{0.35f, 0.2f, 0.22f, 1}, {0.6f, 0.35f, 0.4f, 1}, {0.85f, 0.7f, 0.72f, 1}};
+  for (auto _ : state) {
+    surface.StrokeTube(tube, 40, shade, false);
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_ShadedTube)->Unit(benchmark::kMicrosecond);
+
+// The background: a vertical gradient over the whole window, in place of a clear.
+void BM_GradientBackground(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  for (auto _ : state) {
+    surface.FillRoundedRect({0, 0, 540, 960}, 0, {0.2f, 0.1f, 0.2f, 1}, {0.05f, 0.03f, 0.06f, 1});
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_GradientBackground)->Unit(benchmark::kMicrosecond);
+
+// An upgrade button's body: a rounded rectangle with a gradient, 160 x 105 px.
+void BM_RoundedButton(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  surface.Clear({0.1f, 0.1f, 0.1f, 1});
+  for (auto _ : state) {
+    surface.FillRoundedRect({190, 820, 160, 105}, 22, {0.95f, 0.6f, 0.4f, 1}, {0.75f, 0.4f, 0.25f, 1});
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_RoundedButton)->Unit(benchmark::kMicrosecond);
+
+// A tap ripple: a ring of 60 px radius, 6 px wide, translucent.
+void BM_Ring(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  surface.Clear({0.1f, 0.1f, 0.1f, 1});
+  for (auto _ : state) {
+    surface.StrokeCircle({270, 480}, 60, 6, {1, 1, 1, 0.5f});
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_Ring)->Unit(benchmark::kMicrosecond);
+
 // A translucent panel over the whole window (a dimmed background, a full-screen tap area).
 void BM_TranslucentFullWindowRect(benchmark::State& state) {
   engine::SoftwareDrawSurface surface(540, 960);

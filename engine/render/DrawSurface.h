@@ -2,6 +2,10 @@
 // The drawing interface every backend implements (desktop, software-to-PNG, browser). Coordinates
 // are pixels from the top-left corner, y down. Colours carry straight (not premultiplied) alpha and
 // are blended source-over; a colour with alpha 0 may be skipped. Calls arrive back to front.
+//
+// The first six calls are the core every backend draws natively. The three shaded shapes after them
+// have fallbacks built from the core (DrawSurface.cpp), so a new backend draws everything from day
+// one and overrides them when it can do better (a canvas gradient, an arc, nested strokes).
 #include <span>
 #include <string_view>
 
@@ -10,6 +14,14 @@
 namespace engine {
 
 enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+
+// The colours across a tube's width: `highlight` along its centre line, `body` over the middle half
+// of each side, `edge` at its rim, blended smoothly between (a lit, rounded tube seen from above).
+struct TubeShade {
+  Color edge;
+  Color body;
+  Color highlight;
+};
 
 class IDrawSurface {
  public:
@@ -28,6 +40,17 @@ class IDrawSurface {
   // its left edge, centre or right edge as `align` says.
   virtual void DrawText(std::string_view text, Vector2 position, float size, Color color,
                         TextAlign align) = 0;
+
+  // A rectangle with corners rounded by `radius` pixels (clamped to half the shorter side), filled
+  // with a vertical gradient from `top` to `bottom`. Radius 0 and top == bottom is FillRect.
+  // Fallback: FillRect in the mean colour, corners left square.
+  virtual void FillRoundedRect(const Rect& rect, float radius, Color top, Color bottom);
+  // A ring: the circle of `radius` around `center` stroked `width` pixels wide.
+  // Fallback: a closed StrokePolyline of 48 points.
+  virtual void StrokeCircle(Vector2 center, float radius, float width, Color color);
+  // StrokePolyline shaded across its width by `shade`.
+  // Fallback: three nested strokes, full width in edge, 3/4 in body, 1/4 in highlight.
+  virtual void StrokeTube(std::span<const Vector2> points, float width, const TubeShade& shade, bool closed);
 };
 
 }  // namespace engine

@@ -44,6 +44,35 @@ void RecordingDrawSurface::DrawText(std::string_view text, Vector2 position, flo
   call.align = align;
 }
 
+void RecordingDrawSurface::FillRoundedRect(const Rect& rect, float radius, Color top, Color bottom) {
+  DrawCall& call = _calls.emplace_back();
+  call.kind = DrawCall::Kind::FillRoundedRect;
+  call.rect = rect;
+  call.radius = radius;
+  call.color = top;
+  call.bottom = bottom;
+}
+
+void RecordingDrawSurface::StrokeCircle(Vector2 center, float radius, float width, Color color) {
+  DrawCall& call = _calls.emplace_back();
+  call.kind = DrawCall::Kind::StrokeCircle;
+  call.position = center;
+  call.radius = radius;
+  call.width = width;
+  call.color = color;
+}
+
+void RecordingDrawSurface::StrokeTube(std::span<const Vector2> points, float width, const TubeShade& shade,
+                                      bool closed) {
+  DrawCall& call = _calls.emplace_back();
+  call.kind = DrawCall::Kind::StrokeTube;
+  call.points.assign(points.begin(), points.end());
+  call.width = width;
+  call.shade = shade;
+  call.color = shade.body;
+  call.closed = closed;
+}
+
 std::vector<const DrawCall*> RecordingDrawSurface::CallsOf(DrawCall::Kind kind) const {
   std::vector<const DrawCall*> out;
   for (const DrawCall& call : _calls)

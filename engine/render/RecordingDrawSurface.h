@@ -9,16 +9,27 @@
 namespace engine {
 
 struct DrawCall {
-  enum class Kind { Clear, FillRect, FillCircle, StrokePolyline, DrawText };
+  enum class Kind {
+    Clear,
+    FillRect,
+    FillCircle,
+    StrokePolyline,
+    DrawText,
+    FillRoundedRect,
+    StrokeCircle,
+    StrokeTube
+  };
 
   Kind kind = Kind::Clear;
-  Color color;
-  Rect rect;                    // FillRect
-  Vector2 position;             // FillCircle centre, DrawText anchor
-  float radius = 0;             // FillCircle
-  std::vector<Vector2> points;  // StrokePolyline
-  float width = 0;              // StrokePolyline
-  bool closed = false;          // StrokePolyline
+  Color color;                  // FillRoundedRect: the top colour
+  Color bottom;                 // FillRoundedRect
+  TubeShade shade;              // StrokeTube
+  Rect rect;                    // FillRect, FillRoundedRect
+  Vector2 position;             // FillCircle and StrokeCircle centre, DrawText anchor
+  float radius = 0;             // FillCircle, StrokeCircle, FillRoundedRect's corners
+  std::vector<Vector2> points;  // StrokePolyline, StrokeTube
+  float width = 0;              // StrokePolyline, StrokeCircle, StrokeTube
+  bool closed = false;          // StrokePolyline, StrokeTube
   std::string text;             // DrawText
   float size = 0;               // DrawText
   TextAlign align = TextAlign::Left;
@@ -34,6 +45,9 @@ class RecordingDrawSurface final : public IDrawSurface {
   void FillCircle(Vector2 center, float radius, Color color) override;
   void StrokePolyline(std::span<const Vector2> points, float width, Color color, bool closed) override;
   void DrawText(std::string_view text, Vector2 position, float size, Color color, TextAlign align) override;
+  void FillRoundedRect(const Rect& rect, float radius, Color top, Color bottom) override;
+  void StrokeCircle(Vector2 center, float radius, float width, Color color) override;
+  void StrokeTube(std::span<const Vector2> points, float width, const TubeShade& shade, bool closed) override;
 
   [[nodiscard]] const std::vector<DrawCall>& Calls() const { return _calls; }
   // The recorded calls of one kind, in order.

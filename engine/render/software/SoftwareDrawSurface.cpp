@@ -1,7 +1,9 @@
 #include "engine/render/software/SoftwareDrawSurface.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -25,6 +27,14 @@ uint8_t ToByte(float v) {
 // The pixel a colour leaves where it covers fully, when it is opaque.
 Rgba8 Solid(const Color& c) {
   return {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+}
+
+// Writes `count` copies of `value` from `first`. Through 32-bit copies the compiler stores whole
+// vectors; a fill of the four-byte struct is written a byte at a time.
+void FillPixels(Rgba8* first, int count, Rgba8 value) {
+  uint32_t word = 0;
+  std::memcpy(&word, &value, sizeof word);
+  for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(first + i), &word, sizeof word);
 }
 
 // floor(v) clamped to lo..hi; safe for values far outside int range.
@@ -59,6 +69,23 @@ bool SolveBand(double c, double x0, double e, double m0, double m1, double& lo, 
   return true;
 }
 
+Color Lerp(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float SmoothStep(float t) {
+  t = Unit(t);
+  return t * t * (3 - 2 * t);
+}
+
+// The tube's colour at `t`, the distance from its centre line as a fraction of its half width.
+Color TubeColorAt(const TubeShade& shade, float t) {
+  if (t < 0.15f) return shade.highlight;
+  if (t < 0.35f) return Lerp(shade.highlight, shade.body, SmoothStep((t - 0.15f) / 0.2f));
+  if (t < 0.6f) return shade.body;
+  return Lerp(shade.body, shade.edge, SmoothStep((t - 0.6f) / 0.35f));
+}
+
 }  // namespace
 
 SoftwareDrawSurface::SoftwareDrawSurface(int width, int height) {
@@ -72,6 +99,7 @@ void SoftwareDrawSurface::Resize(int width, int height) {
   _mask.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   _rowMin.assign(static_cast<size_t>(height), width);
   _rowMax.assign(static_cast<size_t>(height), -1);
+  _distance.clear();
 }
 
 Vector2 SoftwareDrawSurface::Size() const {
@@ -137,7 +165,7 @@ void SoftwareDrawSurface::FillRect(const Rect& rect, Color color) {
     if (cy < 1) {
       for (int x = fx0; x < fx1; ++x) Blend(x, y, color, cy);
     } else if (opaque) {
-      std::fill(row + fx0, row + fx1, solid);
+      FillPixels(row + fx0, fx1 - fx0, solid);
     } else {
       for (int x = fx0; x < fx1; ++x) {
         Rgba8& d = row[x];
@@ -275,6 +303,228 @@ void SoftwareDrawSurface::CompositeMask(const Color& color) {
       else if (row[x])
         Blend(x, y, color, static_cast<float>(row[x]) / 255.0f);
       row[x] = 0;
+    }
+    _rowMin[r] = w;
+    _rowMax[r] = -1;
+  }
+}
+
+void SoftwareDrawSurface::FillSpan(int y, int xa, int xb, const Color& color, float coverage) {
+  if (xa >= xb) return;
+  Rgba8* row = &_picture.At(0, y);
+  if (coverage >= 1 && color.a >= 1) {
+    FillPixels(row + xa, xb - xa, Solid(color));
+    return;
+  }
+  const float sa = Unit(color.a) * coverage;
+  if (sa <= 0) return;
+  // Over opaque pixels in 8.8 fixed point, as FillRect does.
+  const auto share = static_cast<uint32_t>(sa * 256.0f + 0.5f), keep = 256 - share;
+  const uint32_t sr = ToByte(color.r) * share + 128, sg = ToByte(color.g) * share + 128,
+                 sb = ToByte(color.b) * share + 128;
+  for (int x = xa; x < xb; ++x) {
+    Rgba8& d = row[x];
+    if (d.a != 255) {
+      Blend(x, y, color, coverage);
+      continue;
+    }
+    d = {static_cast<uint8_t>((sr + d.r * keep) >> 8), static_cast<uint8_t>((sg + d.g * keep) >> 8),
+         static_cast<uint8_t>((sb + d.b * keep) >> 8), 255};
+  }
+}
+
+void SoftwareDrawSurface::FillRoundedRect(const Rect& rect, float radius, Color top, Color bottom) {
+  if (!Finite(rect.x) || !Finite(rect.y) || !Finite(rect.width) || !Finite(rect.height)) return;
+  if (rect.width <= 0 || rect.height <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
+  radius = std::min(Finite(radius) ? std::max(radius, 0.0f) : 0.0f, std::min(rect.width, rect.height) * 0.5f);
+  if (radius <= 0 && top == bottom) {
+    FillRect(rect, top);
+    return;
+  }
+  const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
+  const int w = _picture.Width(), h = _picture.Height();
+  const int ix0 = FloorIn(x0, 0, w), ix1 = CeilIn(x1, 0, w);
+  const int iy0 = FloorIn(y0, 0, h), iy1 = CeilIn(y1, 0, h);
+  // Distances from the rectangle's centre beyond which a pixel lies in a corner's quarter disc.
+  const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+  const float hx = rect.width * 0.5f - radius, hy = rect.height * 0.5f - radius;
+  for (int y = iy0; y < iy1; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    const Color color = top == bottom ? top : Lerp(top, bottom, Unit((py - y0) / rect.height));
+    const float rowCover =
+        Unit(std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y)));
+    const float qy = std::abs(py - cy) - hy;  // > 0: the row crosses the corners
+    // Columns wholly inside the shape on this row: past the straight edges and the corner arcs.
+    float inset = 0;
+    if (qy > 0) inset = radius - std::sqrt(std::max(0.0f, radius * radius - qy * qy));
+    const int fx0 = std::clamp(CeilIn(x0 + inset + 1.0f, 0, w), ix0, ix1);
+    const int fx1 = std::clamp(FloorIn(x1 - inset - 1.0f, 0, w), fx0, ix1);
+    auto edge = [&](int x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      const float qx = std::abs(px - cx) - hx;
+      float coverage;
+      if (qx > 0 && qy > 0)
+        coverage = Unit(radius + 0.5f - std::sqrt(qx * qx + qy * qy)) * rowCover;
+      else
+        coverage =
+            rowCover * Unit(std::min(x1, static_cast<float>(x + 1)) - std::max(x0, static_cast<float>(x)));
+      if (coverage > 0) Blend(x, y, color, coverage);
+    };
+    for (int x = ix0; x < fx0; ++x) edge(x);
+    for (int x = fx1; x < ix1; ++x) edge(x);
+    FillSpan(y, fx0, fx1, color, rowCover);
+  }
+}
+
+void SoftwareDrawSurface::StrokeCircle(Vector2 center, float radius, float width, Color color) {
+  if (!Finite(center) || !Finite(radius) || !Finite(width) || radius < 0 || width <= 0 || color.a <= 0)
+    return;
+  const int w = _picture.Width(), h = _picture.Height();
+  const float half = width * 0.5f, thin = std::min(1.0f, width);
+  const float outer = radius + half + 0.5f, inner = radius - half - 0.5f;
+  const int iy0 = FloorIn(center.y - outer, 0, h), iy1 = CeilIn(center.y + outer, 0, h);
+  for (int y = iy0; y < iy1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - center.y;
+    if (std::abs(dy) >= outer) continue;
+    const float reach = std::sqrt(outer * outer - dy * dy);
+    // Inside the inner edge the ring leaves a hole: each row visits the two arcs only.
+    const float hole = inner > 0 && std::abs(dy) < inner ? std::sqrt(inner * inner - dy * dy) : 0.0f;
+    auto span = [&](float from, float to) {
+      const int xa = FloorIn(from, 0, w), xb = CeilIn(to, 0, w);
+      for (int x = xa; x < xb; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - center.x;
+        const float coverage = Unit(half + 0.5f - std::abs(std::sqrt(dx * dx + dy * dy) - radius)) * thin;
+        if (coverage > 0) Blend(x, y, color, coverage);
+      }
+    };
+    if (hole > 1.0f) {
+      span(center.x - reach, center.x - hole + 1.0f);
+      span(center.x + hole - 1.0f, center.x + reach);
+    } else {
+      span(center.x - reach, center.x + reach);
+    }
+  }
+}
+
+void SoftwareDrawSurface::StrokeTube(std::span<const Vector2> points, float width, const TubeShade& shade,
+                                     bool closed) {
+  if (points.empty() || !Finite(width) || width <= 0) return;
+  if (shade.edge.a <= 0 && shade.body.a <= 0 && shade.highlight.a <= 0) return;
+  for (const Vector2& p : points)
+    if (!Finite(p)) return;
+  if (points.size() == 1) {
+    IDrawSurface::StrokeTube(points, width, shade, closed);
+    return;
+  }
+  if (_distance.empty()) _distance.assign(_mask.size(), 0xFFFF);
+  const float radius = width * 0.5f;
+  for (size_t i = 0; i + 1 < points.size(); ++i) DistanceCapsule(points[i], points[i + 1], radius);
+  if (closed && points.size() > 2) DistanceCapsule(points.back(), points.front(), radius);
+  CompositeTube(radius, shade);
+}
+
+// MaskCapsule's rows and spans, keeping the nearest distance instead of the largest coverage (the
+// coverage follows from it). Every pixel in reach is measured: a nearer segment changes its shade.
+void SoftwareDrawSurface::DistanceCapsule(Vector2 a, Vector2 b, float radius) {
+  const int w = _picture.Width(), h = _picture.Height();
+  const double reach = radius + 0.5, reach2 = reach * reach;
+  const float toSteps = kSquaredSteps / static_cast<float>(reach2);  // out of reach: at or past 65535
+  const double ax = a.x, ay = a.y, dx = static_cast<double>(b.x) - ax, dy = static_cast<double>(b.y) - ay;
+  const double length2 = dx * dx + dy * dy;
+  const double length = std::sqrt(length2);
+  const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
+  const int iy0 = FloorIn(static_cast<float>(std::min<double>(a.y, b.y) - reach), 0, h);
+  const int iy1 = CeilIn(static_cast<float>(std::max<double>(a.y, b.y) + reach), 0, h);
+  for (int y = iy0; y < iy1; ++y) {
+    const double yc = y + 0.5;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const Vector2& end : {a, b}) {
+      const double ey = yc - end.y;
+      if (std::abs(ey) > reach) continue;
+      const double half = std::sqrt(reach * reach - ey * ey);
+      lo = std::min(lo, end.x - half);
+      hi = std::max(hi, end.x + half);
+    }
+    if (length > 0) {
+      double alongLo, alongHi, acrossLo, acrossHi;
+      const double ry = yc - ay;
+      const bool along = SolveBand(ux, ax, uy * ry, 0, length, alongLo, alongHi);
+      const bool across = SolveBand(-uy, ax, ux * ry, -reach, reach, acrossLo, acrossHi);
+      const double bandLo = std::max(alongLo, acrossLo), bandHi = std::min(alongHi, acrossHi);
+      if (along && across && bandLo <= bandHi) {
+        lo = std::min(lo, bandLo);
+        hi = std::max(hi, bandHi);
+      }
+    }
+    if (!(lo <= hi)) continue;
+    const int ix0 = FloorIn(static_cast<float>(std::max(lo, -1.0)), 0, w);
+    const int ix1 = CeilIn(static_cast<float>(std::min(hi, w + 1.0)), 0, w);
+    if (ix0 >= ix1) continue;
+    uint16_t* row = _distance.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    // In the segment's own frame the distances along it and across it grow linearly along the
+    // row: taken at the row's first pixel in doubles, then per pixel in floats, branch-free, so
+    // the loop runs on vectors.
+    const double px0 = ix0 + 0.5 - ax, py = yc - ay;
+    const auto along0 = static_cast<float>(px0 * ux + py * uy),
+               across0 = static_cast<float>(py * ux - px0 * uy);
+    const auto alongStep = static_cast<float>(ux), acrossStep = static_cast<float>(-uy);
+    const auto len = static_cast<float>(length);
+    int nearest = 0xFFFF;
+    for (int x = ix0; x < ix1; ++x) {
+      const auto i = static_cast<float>(x - ix0);
+      const float along = along0 + alongStep * i, across = across0 + acrossStep * i;
+      const float before = -along, after = along - len;
+      float beyond = before > after ? before : after;
+      beyond = beyond > 0.0f ? beyond : 0.0f;
+      float steps = (beyond * beyond + across * across) * toSteps;
+      steps = steps < 65535.0f ? steps : 65535.0f;
+      const int quantised = static_cast<int>(steps);
+      const int stored = row[x];
+      row[x] = static_cast<uint16_t>(quantised < stored ? quantised : stored);
+      nearest = quantised < nearest ? quantised : nearest;
+    }
+    const bool touched = nearest != 0xFFFF;
+    if (touched) {
+      const auto index = static_cast<size_t>(y);
+      _rowMin[index] = std::min(_rowMin[index], ix0);
+      _rowMax[index] = std::max(_rowMax[index], ix1 - 1);
+    }
+  }
+}
+
+void SoftwareDrawSurface::CompositeTube(float radius, const TubeShade& shade) {
+  // The shade in kShades steps from the centre line to the rim, worked out once per call.
+  constexpr int kShades = 64;
+  std::array<Color, kShades + 1> colors;
+  std::array<Rgba8, kShades + 1> solids;
+  for (int i = 0; i <= kShades; ++i) {
+    colors[static_cast<size_t>(i)] = TubeColorAt(shade, static_cast<float>(i) / kShades);
+    solids[static_cast<size_t>(i)] = Solid(colors[static_cast<size_t>(i)]);
+  }
+  const int w = _picture.Width(), h = _picture.Height();
+  const float reach = radius + 0.5f, fromSteps = reach * reach / kSquaredSteps;
+  const float toShade = static_cast<float>(kShades) / radius;
+  const float solidSteps = radius >= 0.5f ? (radius - 0.5f) * (radius - 0.5f) / fromSteps : -1.0f;
+  for (int y = 0; y < h; ++y) {
+    auto r = static_cast<size_t>(y);
+    if (_rowMin[r] > _rowMax[r]) continue;
+    uint16_t* row = _distance.data() + r * static_cast<size_t>(w);
+    for (int x = _rowMin[r]; x <= _rowMax[r]; ++x) {
+      const float steps = row[x];
+      row[x] = 0xFFFF;
+      if (steps >= kSquaredSteps) continue;  // out of reach, or untouched
+      const float distance = std::sqrt(steps * fromSteps);
+      const auto index = static_cast<size_t>(std::min(distance * toShade, float{kShades}));
+      const Color& color = colors[index];
+      if (steps <= solidSteps) {
+        if (color.a >= 1)
+          _picture.At(x, y) = solids[index];
+        else
+          Blend(x, y, color, 1);
+        continue;
+      }
+      const float coverage = RoundCoverage(radius, distance);
+      if (coverage > 0) Blend(x, y, color, coverage);
     }
     _rowMin[r] = w;
     _rowMax[r] = -1;

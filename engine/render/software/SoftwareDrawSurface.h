@@ -6,6 +6,7 @@
 // that square (approximated by the distance of its centre for round shapes). A polyline is one
 // shape: where its segments overlap, a translucent colour is blended once. Non-finite coordinates,
 // sizes or widths draw nothing. Buffers are kept between frames.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/DrawSurface.h"
@@ -34,6 +35,13 @@ class SoftwareDrawSurface final : public IDrawSurface {
   void FillCircle(Vector2 center, float radius, Color color) override;
   void StrokePolyline(std::span<const Vector2> points, float width, Color color, bool closed) override;
   void DrawText(std::string_view text, Vector2 position, float size, Color color, TextAlign align) override;
+  void FillRoundedRect(const Rect& rect, float radius, Color top, Color bottom) override;
+  void StrokeCircle(Vector2 center, float radius, float width, Color color) override;
+  void StrokeTube(std::span<const Vector2> points, float width, const TubeShade& shade, bool closed) override;
+
+  // A tube's pixels keep their squared distance from its centre line as a fraction of its squared
+  // reach (half width plus half a pixel) in kSquaredSteps steps: no root per segment and pixel.
+  static constexpr float kSquaredSteps = 65534.0f;
 
  private:
   // Blends `color` at `coverage` (0..1) of its alpha over pixel (x, y), which must be inside.
@@ -41,11 +49,17 @@ class SoftwareDrawSurface final : public IDrawSurface {
   // Adds one capsule (a segment with round ends) to the polyline mask.
   void MaskCapsule(Vector2 a, Vector2 b, float radius);
   void CompositeMask(const Color& color);
+  // Pixels xa..xb-1 of row y, all covered by `coverage` of `color`.
+  void FillSpan(int y, int xa, int xb, const Color& color, float coverage);
+  // Lowers the tube distances of the pixels near one segment.
+  void DistanceCapsule(Vector2 a, Vector2 b, float radius);
+  void CompositeTube(float radius, const TubeShade& shade);
 
   RgbaImage _picture;
   std::vector<uint8_t> _mask;  // polyline coverage, width * height, zero outside a polyline call
   std::vector<int> _rowMin;    // per row, the masked columns (min > max: none)
   std::vector<int> _rowMax;
+  std::vector<uint16_t> _distance;  // squared tube distances, 0xFFFF outside a tube call; made on first use
   TextMask _textMask;
   BitmapFont _builtinFont;
   ITextRasteriser* _text = nullptr;

@@ -13,6 +13,7 @@
 #include "app/Report.h"
 #include "app/RunStats.h"
 #include "app/Screenshot.h"
+#include "app/tools/DataValidator.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
@@ -232,7 +233,9 @@ int Main(int argc, char** argv) {
     }
     engine::Log::AddSink(file);
   }
-  int code = Run(*options);
+  int code = options->validate ? tools::RunValidate(options->assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR
+                                                                               : options->assetsDir)
+                               : Run(*options);
   detach(file);
   return code;
 }

@@ -42,7 +42,9 @@ const char* UsageText() {
          "  --autoplay greedy     let the autoplayer play through the input system\n"
          "  --screenshot FILE.png write the last frame to a PNG (drawn by the software renderer)\n"
          "  --plot FILE.svg       plot money and upgrade levels over game time (headless)\n"
-         "  --window WxH          window size (default 540x960)\n";
+         "  --window WxH          window size (default 540x960)\n"
+         "  --validate            check every scene and asset of the assets folder, run nothing;\n"
+         "                        exit 0 clean, 1 problems (each listed), 2 folder unreadable\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -64,6 +66,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.verbose = true;
     } else if (a == "--trace-events") {
       o.traceEvents = true;
+    } else if (a == "--validate") {
+      o.validate = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

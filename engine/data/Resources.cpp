@@ -47,7 +47,7 @@ bool IsSafeName(std::string_view name) {
 
 const char* const kAssetKeys[] = {"id", "type", "name", "fields"};
 
-LoadedFile ReadResourceFile(const std::filesystem::path& file, const std::string& display) {
+Json ParseResourceFile(const std::filesystem::path& file, const std::string& display) {
   std::ifstream in(file);
   if (!in) throw DataError(display + ": cannot open file");
   std::stringstream text;
@@ -59,73 +59,107 @@ LoadedFile ReadResourceFile(const std::filesystem::path& file, const std::string
     } catch (const Json::parse_error& e) {
       throw DataError(fmt::format("{}: not valid JSON: {}", display, e.what()));
     }
+    throw DataError(display + ": not valid JSON");
   }
-  ReadContext ctx(display);
+  return doc;
+}
+
+// Reads every asset and the prefab of a parsed resource file. When `ctx` gathers problems, a bad
+// asset is skipped and the rest still read.
+Resources::FileContents ReadResourceDocument(Json& doc, const std::string& display, ReadContext& ctx,
+                                             SceneData& holder) {
   if (!doc.is_object()) ctx.Fail("expected a resource object with \"assets\" and/or \"prefab\"");
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "assets" && it.key() != "prefab") {
       ReadContext::Scope s(ctx, it.key());
-      ctx.Fail(fmt::format("unknown key '{}' of a resource file", it.key()));
+      ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of a resource file", it.key())); });
     }
-  LoadedFile out;
-  std::vector<std::pair<const TypeInfo*, const Json*>> pendingFields;
+  Resources::FileContents out;
   if (doc.contains("assets")) {
     ReadContext::Scope s(ctx, "assets");
     const Json& list = doc["assets"];
     if (!list.is_array()) ctx.Fail("expected an array of assets");
+    // The asset made for each entry; null where the entry is broken (only when gathering).
+    std::vector<Object*> made(list.size(), nullptr);
     for (size_t i = 0; i < list.size(); ++i) {
       ReadContext::Scope si(ctx, i);
       const Json& a = list[i];
-      if (!a.is_object()) ctx.Fail("expected an asset description");
-      for (auto it = a.begin(); it != a.end(); ++it) {
-        bool known = false;
-        for (const char* k : kAssetKeys) known = known || it.key() == k;
-        if (!known) ctx.Fail(fmt::format("unknown key '{}' of an asset", it.key()));
-      }
-      if (!a.contains("type") || !a["type"].is_string()) ctx.Fail("an asset needs a \"type\" name");
-      const TypeInfo* type = TypeRegistry::Find(a["type"].get<std::string>());
-      if (!type) ctx.Fail(fmt::format("unknown type '{}'", a["type"].get<std::string>()));
-      if (type->kind != TypeKind::Asset || !type->create)
-        ctx.Fail(fmt::format("'{}' is not an asset class that can be created", type->name));
-      std::unique_ptr<Object> object = type->create();
-      object->SetName(a.contains("name") && a["name"].is_string() ? a["name"].get<std::string>()
-                                                                  : std::filesystem::path(display).stem().string());
-      if (a.contains("id")) {
-        ReadContext::Scope sid(ctx, "id");
-        if (!a["id"].is_number_integer()) ctx.Fail("expected an integer id");
-        ctx.RegisterId(a["id"].get<int64_t>(), object.get());
-      }
-      out.objects.push_back(object.get());
-      out.assets.push_back(std::move(object));
+      bool ok = ctx.Attempt([&] {
+        if (!a.is_object()) ctx.Fail("expected an asset description");
+        for (auto it = a.begin(); it != a.end(); ++it) {
+          bool known = false;
+          for (const char* k : kAssetKeys) known = known || it.key() == k;
+          if (!known) {
+            ReadContext::Scope sk(ctx, it.key());
+            ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of an asset", it.key())); });
+          }
+        }
+        if (!a.contains("type") || !a["type"].is_string()) ctx.Fail("an asset needs a \"type\" name");
+        const TypeInfo* type = TypeRegistry::Find(a["type"].get<std::string>());
+        if (!type) ctx.Fail(fmt::format("unknown type '{}'", a["type"].get<std::string>()));
+        if (type->kind != TypeKind::Asset || !type->create)
+          ctx.Fail(fmt::format("'{}' is not an asset class that can be created", type->name));
+        std::unique_ptr<Object> object = type->create();
+        object->SetName(a.contains("name") && a["name"].is_string()
+                            ? a["name"].get<std::string>()
+                            : std::filesystem::path(display).stem().string());
+        ctx.NotePlace(object.get());
+        made[i] = object.get();
+        out.assets.push_back(std::move(object));
+        if (a.contains("id")) {
+          ReadContext::Scope sid(ctx, "id");
+          if (!a["id"].is_number_integer()) ctx.Fail("expected an integer id");
+          ctx.RegisterId(a["id"].get<int64_t>(), made[i]);
+        }
+      });
+      if (!ok && !made[i] && a.is_object() && a.contains("id") && a["id"].is_number_integer())
+        ctx.MarkBrokenId(a["id"].get<int64_t>());
     }
     // Fields after every asset of the file exists, so they may refer to each other by id.
     for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i].contains("fields")) continue;
+      if (!made[i] || !list[i].contains("fields")) continue;
       ReadContext::Scope si(ctx, i);
       ReadContext::Scope sf(ctx, "fields");
-      const TypeInfo* type = TypeRegistry::Of(*out.assets[i]);
-      TypeRegistry::ReadFields(*type, out.assets[i].get(), list[i]["fields"], ctx);
+      ctx.Attempt(
+          [&] { TypeRegistry::ReadFields(*TypeRegistry::Of(*made[i]), made[i], list[i]["fields"], ctx); });
     }
   }
-  GameObject* prefabRoot = nullptr;
   if (doc.contains("prefab")) {
     ReadContext::Scope s(ctx, "prefab");
     Json list = Json::array();
     list.push_back(std::move(doc["prefab"]));  // moved, not copied: copying a document is recursive
-    auto roots = SceneLoader::ReadObjects(list, ctx, SceneManager::AssetHolder());
-    prefabRoot = roots.front();
-    out.objects.push_back(prefabRoot);
+    auto roots = SceneLoader::ReadObjects(list, ctx, holder);
+    if (!roots.empty()) out.prefab = roots.front();
   }
   try {
     ctx.RunFixups();
   } catch (...) {
-    if (prefabRoot) DestroyImmediate(prefabRoot);
+    if (out.prefab) DestroyImmediate(out.prefab);
     throw;
   }
   return out;
 }
 
+LoadedFile ReadResourceFile(const std::filesystem::path& file, const std::string& display) {
+  Json doc = ParseResourceFile(file, display);
+  ReadContext ctx(display);
+  Resources::FileContents contents = ReadResourceDocument(doc, display, ctx, SceneManager::AssetHolder());
+  LoadedFile out;
+  for (auto& asset : contents.assets) {
+    out.objects.push_back(asset.get());
+    out.assets.push_back(std::move(asset));
+  }
+  if (contents.prefab) out.objects.push_back(contents.prefab);
+  return out;
+}
+
 }  // namespace
+
+Resources::FileContents Resources::ReadFile(const std::filesystem::path& file, const std::string& display,
+                                            ReadContext& ctx, SceneData& holder) {
+  Json doc = ParseResourceFile(file, display);
+  return ReadResourceDocument(doc, display, ctx, holder);
+}
 
 void Resources::SetRoots(std::vector<std::filesystem::path> roots) { RS().roots = std::move(roots); }
 const std::vector<std::filesystem::path>& Resources::Roots() { return RS().roots; }

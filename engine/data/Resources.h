@@ -12,6 +12,10 @@
 
 namespace engine {
 
+class GameObject;
+class ReadContext;
+struct SceneData;
+
 class Resources {
  public:
   static void SetRoots(std::vector<std::filesystem::path> roots);
@@ -39,6 +43,18 @@ class Resources {
 
   // Registers an object under `name` as if a root held it (tests, generated assets).
   static Object* AddInMemory(std::string name, std::unique_ptr<Object> object);
+
+  // What one resource file holds, read outside the cache (the data validator). The caller owns the
+  // assets and destroys the prefab.
+  struct FileContents {
+    std::vector<std::unique_ptr<Object>> assets;
+    GameObject* prefab = nullptr;
+  };
+  // Reads `file` with `ctx`, which may gather problems; the prefab's objects go into `holder`. Raises
+  // DataError, named `display`, when the file cannot be opened or parsed (or on the first problem
+  // when `ctx` does not gather).
+  static FileContents ReadFile(const std::filesystem::path& file, const std::string& display,
+                               ReadContext& ctx, SceneData& holder);
 
   // Drops cached assets nothing refers to any more. Returns how many were released.
   static size_t UnloadUnusedAssets();

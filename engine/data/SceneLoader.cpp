@@ -23,7 +23,7 @@ void CheckKeys(const Json& j, const char* const (&allowed)[N], ReadContext& c, s
     for (const char* a : allowed) ok = ok || it.key() == a;
     if (!ok) {
       ReadContext::Scope s(c, it.key());
-      c.Fail(fmt::format("unknown key '{}' of {}", it.key(), what));
+      c.Attempt([&] { c.Fail(fmt::format("unknown key '{}' of {}", it.key(), what)); });
     }
   }
 }
@@ -46,6 +46,8 @@ struct Builder {
   int depth = 0;
 
   GameObject* MakeObject(const Json& j, Transform* parent);
+  void ReadTransform(const Json& t, GameObject* go);
+  void ReadComponent(const Json& cj, GameObject* go);
 };
 
 }  // namespace
@@ -74,80 +76,57 @@ GameObject* Builder::MakeObject(const Json& j, Transform* parent) {
   std::string name = "GameObject";
   if (j.contains("name")) {
     ReadContext::Scope s(ctx, "name");
-    Serde<std::string>::Read(j["name"], name, ctx);
+    ctx.Attempt([&] { Serde<std::string>::Read(j["name"], name, ctx); });
   }
   bool active = true;
   if (j.contains("active")) {
     ReadContext::Scope s(ctx, "active");
-    Serde<bool>::Read(j["active"], active, ctx);
+    ctx.Attempt([&] { Serde<bool>::Read(j["active"], active, ctx); });
   }
   std::string tag = "Untagged";
   if (j.contains("tag")) {
     ReadContext::Scope s(ctx, "tag");
-    Serde<std::string>::Read(j["tag"], tag, ctx);
-    if (tag.empty()) ctx.Fail("a tag cannot be empty");
+    ctx.Attempt([&] {
+      Serde<std::string>::Read(j["tag"], tag, ctx);
+      if (tag.empty()) ctx.Fail("a tag cannot be empty");
+    });
+    if (tag.empty()) tag = "Untagged";
   }
   int layer = 0;
   if (j.contains("layer")) {
     ReadContext::Scope s(ctx, "layer");
-    Serde<int>::Read(j["layer"], layer, ctx);
-    if (layer < 0 || layer >= GameObject::kLayerCount)
-      ctx.Fail(fmt::format("layer {} is not one of 0..{}", layer, GameObject::kLayerCount - 1));
+    ctx.Attempt([&] {
+      Serde<int>::Read(j["layer"], layer, ctx);
+      if (layer < 0 || layer >= GameObject::kLayerCount)
+        ctx.Fail(fmt::format("layer {} is not one of 0..{}", layer, GameObject::kLayerCount - 1));
+    });
+    if (layer < 0 || layer >= GameObject::kLayerCount) layer = 0;
   }
   GameObject* go = SceneLoaderAccess::NewObjectIn(scene, name);
   made.push_back(go);
   go->SetTag(std::move(tag));
   go->SetLayer(layer);
-  RegisterOptionalId(j, go, ctx);
+  ctx.NotePlace(go);
+  ctx.Attempt([&] { RegisterOptionalId(j, go, ctx); });
   if (parent) go->transform()->SetParent(parent, false);
   SceneLoaderAccess::SetActiveSilently(go, active, !parent || parent->gameObject()->activeInHierarchy());
 
   if (j.contains("transform")) {
     ReadContext::Scope s(ctx, "transform");
-    const Json& t = j["transform"];
-    if (!t.is_object()) ctx.Fail("expected an object");
-    RegisterOptionalId(t, go->transform(), ctx);
-    // Field by field rather than through a copy without "id": copying a document is recursive.
-    const TypeInfo& transformType = *TypeRegistry::Find(typeid(Transform));
-    for (auto it = t.begin(); it != t.end(); ++it) {
-      if (it.key() == "id") continue;
-      ReadContext::Scope sf(ctx, it.key());
-      const FieldInfo* field = transformType.FindField(it.key());
-      if (!field) ctx.Fail(fmt::format("unknown field '{}' of {}", it.key(), transformType.name));
-      field->read(static_cast<Object*>(go->transform()), it.value(), ctx);
-    }
+    ctx.Attempt([&] { ReadTransform(j["transform"], go); });
   }
 
   if (j.contains("components")) {
     ReadContext::Scope s(ctx, "components");
     const Json& list = j["components"];
-    if (!list.is_array()) ctx.Fail("expected an array of components");
-    for (size_t i = 0; i < list.size(); ++i) {
-      ReadContext::Scope si(ctx, i);
-      const Json& cj = list[i];
-      if (!cj.is_object()) ctx.Fail("expected a component description");
-      CheckKeys(cj, kComponentKeys, ctx, "a component");
-      if (!cj.contains("type") || !cj["type"].is_string()) ctx.Fail("a component needs a \"type\" name");
-      std::string typeName = cj["type"].get<std::string>();
-      const TypeInfo* type = TypeRegistry::Find(typeName);
-      if (!type) ctx.Fail(fmt::format("unknown type '{}'", typeName));
-      if (type->kind != TypeKind::Component || !type->create)
-        ctx.Fail(fmt::format("'{}' is not a component class that can be created", typeName));
-      std::unique_ptr<Object> made = type->create();
-      auto* component = dynamic_cast<Component*>(made.get());
-      made.release();
-      std::unique_ptr<Component> owned(component);
-      if (auto* b = dynamic_cast<Behaviour*>(component); b && cj.contains("enabled")) {
-        ReadContext::Scope se(ctx, "enabled");
-        bool enabled = true;
-        Serde<bool>::Read(cj["enabled"], enabled, ctx);
-        SceneLoaderAccess::SetEnabledSilently(b, enabled);
-      }
-      go->Attach(std::move(owned));
-      RegisterOptionalId(cj, component, ctx);
-      if (cj.contains("fields")) {
-        ReadContext::Scope sf(ctx, "fields");
-        TypeRegistry::ReadFields(*type, static_cast<Object*>(component), cj["fields"], ctx);
+    if (!list.is_array()) {
+      ctx.Attempt([&] { ctx.Fail("expected an array of components"); });
+    } else {
+      for (size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Scope si(ctx, i);
+        if (!ctx.Attempt([&] { ReadComponent(list[i], go); }) && list[i].is_object() &&
+            list[i].contains("id") && list[i]["id"].is_number_integer())
+          ctx.MarkBrokenId(list[i]["id"].get<int64_t>());
       }
     }
   }
@@ -161,11 +140,56 @@ GameObject* Builder::MakeObject(const Json& j, Transform* parent) {
     ++depth;
     for (size_t i = 0; i < list.size(); ++i) {
       ReadContext::Scope si(ctx, i);
-      MakeObject(list[i], go->transform());
+      ctx.Attempt([&] { MakeObject(list[i], go->transform()); });
     }
     --depth;
   }
   return go;
+}
+
+void Builder::ReadTransform(const Json& t, GameObject* go) {
+  if (!t.is_object()) ctx.Fail("expected an object");
+  ctx.Attempt([&] { RegisterOptionalId(t, go->transform(), ctx); });
+  ctx.NotePlace(go->transform());
+  // Field by field rather than through a copy without "id": copying a document is recursive.
+  const TypeInfo& transformType = *TypeRegistry::Find(typeid(Transform));
+  for (auto it = t.begin(); it != t.end(); ++it) {
+    if (it.key() == "id") continue;
+    ReadContext::Scope sf(ctx, it.key());
+    ctx.Attempt([&] {
+      const FieldInfo* field = transformType.FindField(it.key());
+      if (!field) ctx.Fail(fmt::format("unknown field '{}' of {}", it.key(), transformType.name));
+      field->read(static_cast<Object*>(go->transform()), it.value(), ctx);
+    });
+  }
+}
+
+void Builder::ReadComponent(const Json& cj, GameObject* go) {
+  if (!cj.is_object()) ctx.Fail("expected a component description");
+  CheckKeys(cj, kComponentKeys, ctx, "a component");
+  if (!cj.contains("type") || !cj["type"].is_string()) ctx.Fail("a component needs a \"type\" name");
+  std::string typeName = cj["type"].get<std::string>();
+  const TypeInfo* type = TypeRegistry::Find(typeName);
+  if (!type) ctx.Fail(fmt::format("unknown type '{}'", typeName));
+  if (type->kind != TypeKind::Component || !type->create)
+    ctx.Fail(fmt::format("'{}' is not a component class that can be created", typeName));
+  std::unique_ptr<Object> made = type->create();
+  auto* component = dynamic_cast<Component*>(made.get());
+  made.release();
+  std::unique_ptr<Component> owned(component);
+  if (auto* b = dynamic_cast<Behaviour*>(component); b && cj.contains("enabled")) {
+    ReadContext::Scope se(ctx, "enabled");
+    bool enabled = true;
+    ctx.Attempt([&] { Serde<bool>::Read(cj["enabled"], enabled, ctx); });
+    SceneLoaderAccess::SetEnabledSilently(b, enabled);
+  }
+  go->Attach(std::move(owned));
+  ctx.NotePlace(component);
+  ctx.Attempt([&] { RegisterOptionalId(cj, component, ctx); });
+  if (cj.contains("fields")) {
+    ReadContext::Scope sf(ctx, "fields");
+    TypeRegistry::ReadFields(*type, static_cast<Object*>(component), cj["fields"], ctx);
+  }
 }
 
 std::vector<GameObject*> SceneLoader::ReadObjects(const Json& objects, ReadContext& ctx, SceneData& scene) {
@@ -177,7 +201,7 @@ std::vector<GameObject*> SceneLoader::ReadObjects(const Json& objects, ReadConte
     if (!objects.is_array()) ctx.Fail("expected an array of objects");
     for (size_t i = 0; i < objects.size(); ++i) {
       ReadContext::Scope s(ctx, i);
-      roots.push_back(builder.MakeObject(objects[i], nullptr));
+      ctx.Attempt([&] { roots.push_back(builder.MakeObject(objects[i], nullptr)); });
     }
   } catch (...) {
     for (auto it = builder.made.rbegin(); it != builder.made.rend(); ++it) DestroyImmediate(*it);
@@ -193,7 +217,7 @@ void SceneLoader::ReadScene(const Json& document, ReadContext& ctx, SceneData& s
   for (auto it = document.begin(); it != document.end(); ++it)
     if (it.key() != "objects") {
       ReadContext::Scope s(ctx, it.key());
-      ctx.Fail(fmt::format("unknown key '{}' of a scene", it.key()));
+      ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of a scene", it.key())); });
     }
   std::vector<GameObject*> roots;
   {

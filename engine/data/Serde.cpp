@@ -8,7 +8,21 @@ std::string ReadContext::Where() const {
   return out.empty() ? "/" : out;
 }
 
-void ReadContext::Fail(std::string_view what) const { throw DataError(fmt::format("{}: {}: {}", _file, Where(), what)); }
+void ReadContext::Fail(std::string_view what) const {
+  throw DataError(_file, Where(), std::string(what));
+}
+
+bool ReadContext::Recover(const DataError& problem) {
+  if (!_problems) return false;
+  _problems->push_back(problem);
+  return true;
+}
+
+bool ReadContext::IsBrokenId(int64_t id) const {
+  for (int64_t broken : _brokenIds)
+    if (broken == id) return true;
+  return false;
+}
 
 void ReadContext::RegisterId(int64_t id, Object* object) {
   if (!_ids.emplace(id, object).second) Fail(fmt::format("duplicate id {}", id));
@@ -23,7 +37,7 @@ void ReadContext::RunFixups() {
   // Fixups may not add fixups; run them in order once.
   auto fixups = std::move(_fixups);
   _fixups.clear();
-  for (auto& f : fixups) f();
+  for (auto& f : fixups) Attempt(f);
 }
 
 Json WriteContext::ReferenceTo(const Object* object) {

@@ -49,7 +49,36 @@ class ReadContext {
   void RegisterId(int64_t id, Object* object);
   [[nodiscard]] Object* FindId(int64_t id) const;
   void Defer(std::function<void()> fixup) { _fixups.push_back(std::move(fixup)); }
+  // Runs every deferred fixup once, in order; when gathering, a failing one does not stop the rest.
   void RunFixups();
+
+  // Checking a file (the data validator): problems are gathered into `sink` instead of ending the
+  // read at the first. Readers call Recover where they can go on past a bad value; what they made
+  // is then incomplete, fit for checking only, and the caller discards it.
+  void GatherProblems(std::vector<DataError>* sink) { _problems = sink; }
+  [[nodiscard]] bool Gathering() const { return _problems != nullptr; }
+  // True, with the problem kept, when gathering; false otherwise, and the caller rethrows.
+  bool Recover(const DataError& problem);
+  // Runs one step of a read. A DataError in it is gathered (and false returned) when gathering;
+  // otherwise it propagates.
+  template <typename F>
+  bool Attempt(F&& step) {
+    try {
+      step();
+      return true;
+    } catch (const DataError& e) {
+      if (!Recover(e)) throw;
+      return false;
+    }
+  }
+  // An id whose object could not be made: references to it are not reported as a second problem.
+  void MarkBrokenId(int64_t id) { _brokenIds.push_back(id); }
+  [[nodiscard]] bool IsBrokenId(int64_t id) const;
+  // When set, each object made from the file is noted with its place in the document.
+  std::unordered_map<const Object*, std::string>* places = nullptr;
+  void NotePlace(const Object* object) {
+    if (places) (*places)[object] = Where();
+  }
 
   // Objects outside a cloned hierarchy, referenced as {"ext": index}.
   std::vector<Object*> externals;
@@ -61,6 +90,8 @@ class ReadContext {
   std::vector<std::string> _path;
   std::unordered_map<int64_t, Object*> _ids;
   std::vector<std::function<void()>> _fixups;
+  std::vector<DataError>* _problems = nullptr;
+  std::vector<int64_t> _brokenIds;
 };
 
 // The state of one write: objects that get ids in the output; anything else becomes external.
@@ -218,7 +249,7 @@ struct Serde<std::vector<T>> {
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       ReadContext::Scope s(c, i);
-      Serde<T>::Read(j[i], v[i], c);
+      c.Attempt([&] { Serde<T>::Read(j[i], v[i], c); });
     }
   }
   static Json Write(const std::vector<T>& v, WriteContext& w) {
@@ -252,16 +283,18 @@ struct Serde<std::map<K, V>> {
     v.clear();
     for (size_t i = 0; i < j.size(); ++i) {
       ReadContext::Scope s(c, i);
-      if (!j[i].is_object() || !j[i].contains("key") || !j[i].contains("value"))
-        c.Fail("expected an object with \"key\" and \"value\"");
-      K key{};
-      {
-        ReadContext::Scope sk(c, "key");
-        Serde<K>::Read(j[i]["key"], key, c);
-      }
-      if (v.count(key)) c.Fail("duplicate key");
-      ReadContext::Scope sv(c, "value");
-      Serde<V>::Read(j[i]["value"], v[key], c);
+      c.Attempt([&] {
+        if (!j[i].is_object() || !j[i].contains("key") || !j[i].contains("value"))
+          c.Fail("expected an object with \"key\" and \"value\"");
+        K key{};
+        {
+          ReadContext::Scope sk(c, "key");
+          Serde<K>::Read(j[i]["key"], key, c);
+        }
+        if (v.count(key)) c.Fail("duplicate key");
+        ReadContext::Scope sv(c, "value");
+        Serde<V>::Read(j[i]["value"], v[key], c);
+      });
     }
   }
   static Json Write(const std::map<K, V>& v, WriteContext& w) {
@@ -286,11 +319,12 @@ struct Serde<Ref<T>> {
       ReadContext* ctx = &c;
       c.Defer([ctx, id, where, &v] {
         Object* o = ctx->FindId(id);
-        if (!o) throw DataError(fmt::format("{}: {}: no object with id {} in this file", ctx->File(), where, id));
+        if (!o && ctx->IsBrokenId(id)) return;  // its own problem is reported already
+        if (!o) throw DataError(ctx->File(), where, fmt::format("no object with id {} in this file", id));
         T* t = dynamic_cast<T*>(o);
         if (!t) t = dynamic_cast<T*>(WantedComponentOn(o, [](Object* x) { return dynamic_cast<T*>(x) != nullptr; }));
         if (!t)
-          throw DataError(fmt::format("{}: {}: object {} is not a {}", ctx->File(), where, id, TypeShortName<T>()));
+          throw DataError(ctx->File(), where, fmt::format("object {} is not a {}", id, TypeShortName<T>()));
         v = Ref<T>(t);
       });
       return;

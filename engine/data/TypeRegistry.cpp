@@ -73,8 +73,10 @@ void detail::ReadFieldList(const std::vector<FieldInfo>& fields, void* self, con
     for (const auto& f : fields)
       if (f.name == it.key()) field = &f;
     ReadContext::Scope s(c, it.key());
-    if (!field) c.Fail(fmt::format("unknown field '{}' of {}", it.key(), typeName));
-    field->read(self, it.value(), c);
+    c.Attempt([&] {
+      if (!field) c.Fail(fmt::format("unknown field '{}' of {}", it.key(), typeName));
+      field->read(self, it.value(), c);
+    });
   }
 }
 
@@ -88,9 +90,11 @@ void TypeRegistry::ReadFields(const TypeInfo& type, void* self, const Json& fiel
   if (!fields.is_object()) ctx.Fail(fmt::format("expected an object of fields of {}", type.name));
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     ReadContext::Scope s(ctx, it.key());
-    const FieldInfo* field = type.FindField(it.key());
-    if (!field) ctx.Fail(fmt::format("unknown field '{}' of {}", it.key(), type.name));
-    field->read(self, it.value(), ctx);
+    ctx.Attempt([&] {
+      const FieldInfo* field = type.FindField(it.key());
+      if (!field) ctx.Fail(fmt::format("unknown field '{}' of {}", it.key(), type.name));
+      field->read(self, it.value(), ctx);
+    });
   }
 }
 

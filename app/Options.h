@@ -24,7 +24,7 @@ struct Options {
   bool help = false;
   bool verbose = false;      // information lines on the terminal too
   bool traceEvents = false;  // the event bus logs every emission with its members
-  bool validate = false;  // check the assets folder instead of running the game
+  bool validate = false;     // check the assets folder instead of running the game
 };
 
 // Parses argv; on a bad option returns nullopt and fills `error`.

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "framework/ads/AdProviders.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/events/AdEvents.h"
 
@@ -67,8 +68,9 @@ void BonusBarUI::OnButtonClick() {
 
 void BonusBarUI::WatchRewarded() {
   if (_pendingRequest != 0) return;  // the request already made is still waiting for its answer
-  if (EventBus<RewardedRequestedEvent>::Listeners.empty()) {
-    engine::Log::Warning(fmt::format("BonusBarUI: no rewarded ad provider is listening; '{}' gives no bonus.",
+  // Observers listen to requests too; only a provider answers them.
+  if (!Keldra::Common::AdManagement::AdProviders::IsAnyPresent()) {
+    engine::Log::Warning(fmt::format("BonusBarUI: no rewarded ad provider is present; '{}' gives no bonus.",
                                      gameObject()->Name()));
     CancelReward();
     return;

@@ -2,8 +2,9 @@
 // The bonus bar: a click shows the offered multiplier, switches UI input off and, rewardedDelay
 // seconds later, requests a rewarded ad. The bar then waits until the request is answered:
 // watched gives the reward (OnBonusDeserved receives the multiplier), cancelled or failed gives
-// none. Either way UI input comes back on, also when no ad provider listens (at once), when none
-// answers within rewardAnswerTimeout real seconds, and when the bar is disabled while it waits.
+// none. Either way UI input comes back on, also when no ad provider is present (at once; mere
+// observers of the requests do not count), when none answers within rewardAnswerTimeout real
+// seconds, and when the bar is disabled while it waits.
 // Only the first answer to a request counts; later ones are ignored.
 #include <cstdint>
 #include <functional>

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "framework/ads/AdProviders.h"
 #include "framework/events/AdEvents.h"
 #include "game/rewarded/BonusBarUI.h"
 #include "game/screen/ScreenAndRewardTypes.h"
@@ -22,6 +23,7 @@ namespace {
 using game_test::EventRecorder;
 using Vantro::Game::BonusBarUI;
 using Vantro::Keldra::Common::RewardedRequestedEvent;
+using Vantro::Keldra::Common::AdManagement::AdProviders;
 using Vantro::Keldra::Common::EventBus::EventBus;
 
 // How an ad provider answers a request: each step runs inside the emit (synchronously) unless
@@ -45,6 +47,9 @@ class BonusBarTest : public game_test::GameTest {
     Vantro::Game::RegisterScreenAndRewardTypes();
     engine::Time::SetFixedRealTimeFromFrames(true);  // the answer timeout runs on real time
     eventSystem = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    // The recorders below play the provider; this object says one is present.
+    provider = engine::GameObject::Create("AdProvider");
+    AdProviders::Add(provider);
     engine::GameObject* barObject = engine::GameObject::Create("BonusBar");
     barObject->SetActive(false);
     bar = barObject->AddComponent<BonusBarUI>();
@@ -89,6 +94,7 @@ class BonusBarTest : public game_test::GameTest {
   [[nodiscard]] static bool InputAllowed() { return engine::EventSystem::InputAllowed(); }
 
   engine::EventSystem* eventSystem = nullptr;
+  engine::GameObject* provider = nullptr;
   BonusBarUI* bar = nullptr;
   engine::Button* button = nullptr;
   engine::LegacyAnimation* barAnimation = nullptr;
@@ -162,16 +168,28 @@ INSTANTIATE_TEST_SUITE_P(Answers, BonusBarOutcomeTest,
                                            OutcomeCase{"FailedThenCanceled", kFailedThenCanceled, {}}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(BonusBarTest, WithNoAdProviderListeningInputComesBackWhenTheWatchStepRuns) {
-  ASSERT_TRUE(EventBus<RewardedRequestedEvent>::Listeners.empty());
-  ASSERT_TRUE(button->Click());
-  EXPECT_FALSE(InputAllowed());
-  Frames(11, 0.1f);
-  EXPECT_TRUE(InputAllowed());
-  EXPECT_FALSE(bar->IsWaitingForReward());
-  EXPECT_TRUE(bonuses.empty());
-  EXPECT_TRUE(
-      log->Contains(engine::LogSeverity::Warning, "BonusBarUI: no rewarded ad provider is listening"));
+TEST_F(BonusBarTest, WithNoAdProviderPresentInputComesBackWhenTheWatchStepRunsAlthoughObserversListen) {
+  // The shipped app's statistics listen to every request and answer none: they are no provider.
+  EventRecorder<RewardedRequestedEvent> observer;
+  for (bool providerDestroyed : {false, true}) {
+    SCOPED_TRACE(providerDestroyed ? "provider destroyed while still added" : "provider removed");
+    if (providerDestroyed) {
+      engine::GameObject* gone = engine::GameObject::Create("GoneProvider");
+      AdProviders::Add(gone);
+      engine::DestroyImmediate(gone);
+    } else {
+      AdProviders::Remove(provider);
+    }
+    ASSERT_TRUE(button->Click());
+    EXPECT_FALSE(InputAllowed());
+    Frames(11, 0.1f);
+    EXPECT_TRUE(InputAllowed());
+    EXPECT_FALSE(bar->IsWaitingForReward());
+    EXPECT_TRUE(bonuses.empty());
+    EXPECT_EQ(observer.Count(), 0u) << "no request that nobody would answer";
+    EXPECT_TRUE(
+        log->Contains(engine::LogSeverity::Warning, "BonusBarUI: no rewarded ad provider is present"));
+  }
 }
 
 TEST_F(BonusBarTest, AProviderThatNeverAnswersGivesInputBackAfterTheTimeoutAndALateAnswerIsIgnored) {

@@ -12,11 +12,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ads/AdProviders.h"
 #include "framework/events/AdEvents.h"
-#include "game/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
+#include "game/events/GameFlowEvents.h"
 #include "game/rewarded/BonusBarUI.h"
 #include "game/rewarded/RewardedManager.h"
 #include "game/rewarded/RewardedPopUp.h"
@@ -303,7 +304,8 @@ TEST_F(GameScreenTest, AStoredScreenWiresItsPanelsOffersAndBonusBar) {
   ASSERT_EQ(rewards.Count(), 1u);
   EXPECT_EQ(rewards.senders[0], Named<RewardedManager>("Rewarded"));
 
-  // The bar's stored delay leads to the watch step by name.
+  // The bar's stored delay leads to the watch step by name; the recorder plays the ad provider.
+  Vantro::Keldra::Common::AdManagement::AdProviders::Add(engine::GameObject::Create("AdProvider"));
   ASSERT_TRUE(Named<engine::Button>("BonusBar")->Click());
   EXPECT_EQ(Named<engine::Text>("Label")->text(), "x3");
   Frames(1, 0.5f);

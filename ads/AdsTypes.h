@@ -1,0 +1,3 @@
+#pragma once
+// Registers the advertising components with the serializer (idempotent).
+void RegisterAdsTypes();

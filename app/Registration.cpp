@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "ads/AdsTypes.h"
 #include "engine/Engine.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/physics/Physics.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
   Vantro::Keldra::Common::LevelManagement::RegisterLevelTypes();
   RegisterGameCoreTypes();
   Vantro::Game::RegisterScreenAndRewardTypes();
+  RegisterAdsTypes();
 }
 
 void InstallStartupHooks() {

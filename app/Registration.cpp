@@ -16,6 +16,7 @@
 #include "game/flow/RegisterFlowTypes.h"
 #include "game/screen/ScreenAndRewardTypes.h"
 #include "levels/LevelTypes.h"
+#include "utility/UtilityTypes.h"
 
 namespace digest::app {
 
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
   Vantro::Keldra::StateMachine::RegisterStateMachineTypes();
   Vantro::Game::RegisterFlowTypes();
   Vantro::Keldra::Common::LevelManagement::RegisterLevelTypes();
+  Vantro::Keldra::Common::Utility::RegisterUtilityTypes();
   RegisterGameCoreTypes();
   Vantro::Game::RegisterScreenAndRewardTypes();
   RegisterAdsTypes();

@@ -1,0 +1,22 @@
+#include "utility/UtilityTypes.h"
+
+#include "engine/data/EngineTypes.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/UiTypes.h"
+#include "utility/TriggerEventAdapter.h"
+
+namespace Vantro::Keldra::Common::Utility {
+
+void RegisterUtilityTypes() {
+  static const bool done = [] {
+    engine::RegisterEngineTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterUiTypes();
+    engine::TypeRegistry::Register<TriggerEventAdapter, engine::MonoBehaviour>("TriggerEventAdapter");
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace Vantro::Keldra::Common::Utility

@@ -1,7 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/log/Log.h"
 
@@ -13,7 +13,7 @@ bool SameValue(std::int32_t a, std::int32_t b) {
 }
 // Bitwise, so 0 and -0 differ and a NaN that is written again counts as unchanged.
 bool SameValue(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 bool SameValue(const std::string& a, std::string_view b) {
   return a == b;

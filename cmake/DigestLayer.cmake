@@ -12,11 +12,15 @@ function(digest_include_root folder out_var)
   set(${out_var} ${root} PARENT_SCOPE)
 endfunction()
 
-# digest_layer(<target> <folder> [LINKS <layer targets and packages>...])
-# Sources are every .cpp under the folder; a folder with none yet becomes an interface library.
+# digest_layer(<target> <folder> [LINKS <layer targets and packages>...] [EXCLUDE <regex>...])
+# Sources are every .cpp under the folder but those matching an EXCLUDE pattern (parts a build
+# cannot have); a folder with none yet becomes an interface library.
 function(digest_layer target folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(pattern ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
   digest_include_root(${folder} root)
   if(sources)
     add_library(${target} STATIC ${sources})

@@ -3,11 +3,12 @@
 //   engine::Coroutine Blink() { co_await engine::WaitForSeconds{1.5f}; panel->SetActive(true); }
 // A routine runs synchronously until its first wait when started, then the engine resumes it
 // from the frame loop (after Update) once its wait is over.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/routine/CoroutineSupport.h"
 
 namespace engine {
 
@@ -38,28 +39,28 @@ class Coroutine {
     std::function<bool()> until;
     std::exception_ptr error;
 
-    Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Coroutine get_return_object() { return Coroutine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 
-    std::suspend_always await_transform(WaitForSeconds w) {
+    coro::suspend_always await_transform(WaitForSeconds w) {
       wait = WaitKind::Seconds;
       seconds = w.seconds;
       return {};
     }
-    std::suspend_always await_transform(WaitForSecondsRealtime w) {
+    coro::suspend_always await_transform(WaitForSecondsRealtime w) {
       wait = WaitKind::Realtime;
       seconds = w.seconds;
       return {};
     }
-    std::suspend_always await_transform(WaitUntil w) {
+    coro::suspend_always await_transform(WaitUntil w) {
       wait = WaitKind::Until;
       until = std::move(w.predicate);
       return {};
     }
-    std::suspend_always await_transform(NextFrame) {
+    coro::suspend_always await_transform(NextFrame) {
       wait = WaitKind::Frame;
       return {};
     }
@@ -89,12 +90,12 @@ class Coroutine {
   [[nodiscard]] promise_type& Promise() const { return _handle.promise(); }
 
  private:
-  explicit Coroutine(std::coroutine_handle<promise_type> h) : _handle(h) {}
+  explicit Coroutine(coro::coroutine_handle<promise_type> h) : _handle(h) {}
   void Reset() {
     if (_handle) _handle.destroy();
     _handle = {};
   }
-  std::coroutine_handle<promise_type> _handle;
+  coro::coroutine_handle<promise_type> _handle;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "app/web/WebInput.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -72,26 +73,37 @@ engine::Vector2 WebInput::ToEngine(float cssX, float cssY) const {
 
 void WebInput::TouchStart(std::span<const TouchPoint> changed) {
   for (const TouchPoint& touch : changed) {
-    if (_finger) continue;
-    _finger = touch.id;
-    _fingerAt = ToEngine(touch.x, touch.y);
-    engine::Input::InjectPointerDown(0, _fingerAt);
+    const engine::Vector2 at = ToEngine(touch.x, touch.y);
+    auto held = std::find_if(_fingers.begin(), _fingers.end(), [&](const HeldFinger& f) { return f.id == touch.id; });
+    if (held == _fingers.end()) {
+      _fingers.push_back({touch.id, at});
+    } else {
+      held->at = at;
+    }
+    engine::Input::InjectTouchBegan(touch.id, at);
   }
 }
 
 void WebInput::TouchMove(std::span<const TouchPoint> changed) {
   for (const TouchPoint& touch : changed) {
-    if (!_finger || touch.id != *_finger) continue;
-    _fingerAt = ToEngine(touch.x, touch.y);
-    engine::Input::InjectPointerMove(_fingerAt);
+    const engine::Vector2 at = ToEngine(touch.x, touch.y);
+    for (HeldFinger& f : _fingers)
+      if (f.id == touch.id) f.at = at;
+    engine::Input::InjectTouchMoved(touch.id, at);
   }
 }
 
 void WebInput::TouchEnd(std::span<const TouchPoint> changed) {
   for (const TouchPoint& touch : changed) {
-    if (!_finger || touch.id != *_finger) continue;
-    _finger.reset();
-    engine::Input::InjectPointerUp(0, ToEngine(touch.x, touch.y));
+    std::erase_if(_fingers, [&](const HeldFinger& f) { return f.id == touch.id; });
+    engine::Input::InjectTouchEnded(touch.id, ToEngine(touch.x, touch.y));
+  }
+}
+
+void WebInput::TouchCancel(std::span<const TouchPoint> changed) {
+  for (const TouchPoint& touch : changed) {
+    std::erase_if(_fingers, [&](const HeldFinger& f) { return f.id == touch.id; });
+    engine::Input::InjectTouchCanceled(touch.id, ToEngine(touch.x, touch.y));
   }
 }
 
@@ -106,7 +118,7 @@ void WebInput::MouseUp(int browserButton, float cssX, float cssY) {
 }
 
 void WebInput::MouseMove(float cssX, float cssY) {
-  if (!_finger) engine::Input::InjectPointerMove(ToEngine(cssX, cssY));
+  engine::Input::InjectPointerMove(ToEngine(cssX, cssY));
 }
 
 void WebInput::KeyDown(std::string_view key, std::string_view code) {
@@ -118,10 +130,8 @@ void WebInput::KeyUp(std::string_view key, std::string_view code) {
 }
 
 void WebInput::ReleaseAll() {
-  if (_finger) {
-    _finger.reset();
-    engine::Input::InjectPointerUp(0, _fingerAt);
-  }
+  for (const HeldFinger& f : _fingers) engine::Input::InjectTouchCanceled(f.id, f.at);
+  _fingers.clear();
   for (int button = 0; button < engine::Input::kMouseButtonCount; ++button)
     if (engine::Input::GetMouseButton(button)) engine::Input::InjectPointerUp(button, engine::Input::MousePosition());
   for (size_t k = 0; k < engine::kKeyCodeCount; ++k)

@@ -4,15 +4,15 @@
 // canvas's top-left corner and become engine pixels (the canvas's device pixels, origin bottom-left,
 // y up), at the centre of the CSS pixel.
 //
-// Touch: the first finger that lands while none is down is the primary pointer (button 0) until it
-// lifts or the browser cancels it; other fingers are ignored, as on the desktop. The engine's input
-// takes one pointer, so this is the one place to change when it takes every finger.
-// Mouse: buttons as the page numbers them (0 left, 1 middle, 2 right) become the engine's (0 primary,
-// 1 secondary, 2 middle); others are ignored. Keys: KeyboardEvent.key and .code (see KeyFromBrowser).
+// Touch: every finger goes to the engine under the browser's Touch.identifier; the engine makes the
+// first one the primary pointer. Mouse: buttons as the page numbers them (0 left, 1 middle, 2 right)
+// become the engine's (0 primary, 1 secondary, 2 middle); others are ignored. Keys: see
+// KeyFromBrowser.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector.h"
@@ -39,8 +39,9 @@ class WebInput {
 
   void TouchStart(std::span<const TouchPoint> changed);
   void TouchMove(std::span<const TouchPoint> changed);
-  // Lifted and cancelled fingers alike release the pointer where they were last.
   void TouchEnd(std::span<const TouchPoint> changed);
+  // Fingers the browser took away (a system gesture): they press nothing.
+  void TouchCancel(std::span<const TouchPoint> changed);
 
   void MouseDown(int browserButton, float cssX, float cssY);
   void MouseUp(int browserButton, float cssX, float cssY);
@@ -50,14 +51,18 @@ class WebInput {
   void KeyDown(std::string_view key, std::string_view code);
   void KeyUp(std::string_view key, std::string_view code);
 
-  // The page lost focus or was hidden: what is held is released (no key stays stuck down).
+  // The page lost focus or was hidden: held keys and buttons are released and held fingers
+  // cancelled, so nothing stays stuck down.
   void ReleaseAll();
 
  private:
   engine::Vector2 _cssSize{1, 1};
   engine::Vector2 _pixelSize{1, 1};
-  std::optional<int64_t> _finger;  // the finger that is the primary pointer, while it is down
-  engine::Vector2 _fingerAt;
+  struct HeldFinger {
+    int64_t id;
+    engine::Vector2 at;
+  };
+  std::vector<HeldFinger> _fingers;  // down now, as this page reported them
 };
 
 }  // namespace digest::app::web

@@ -18,7 +18,7 @@
 #include "app/web/browser/BrowserGlue.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/TextStorageBackend.h"
@@ -144,8 +144,10 @@ EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* event, void*) {
       return OnTouch(event, [&](auto changed) { input.TouchStart(changed); });
     case EMSCRIPTEN_EVENT_TOUCHMOVE:
       return OnTouch(event, [&](auto changed) { input.TouchMove(changed); });
-    default:
+    case EMSCRIPTEN_EVENT_TOUCHEND:
       return OnTouch(event, [&](auto changed) { input.TouchEnd(changed); });
+    default:
+      return OnTouch(event, [&](auto changed) { input.TouchCancel(changed); });
   }
 }
 

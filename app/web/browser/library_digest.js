@@ -53,12 +53,12 @@ mergeInto(LibraryManager.library, {
       var op = u32[i], packed = u32[i + 1] >>> 0;
       i += 2;
       switch (op) {
-        case 1:  // Clear: replaces every pixel, alpha included
-          ctx.save();
-          ctx.globalCompositeOperation = 'copy';
+        case 1:  // Clear: every pixel becomes the colour. The canvas is opaque, so an opaque colour
+                 // simply covers it (a 'copy' fill would cost several times more); a translucent one
+                 // is shown over black, as the opaque canvas would show it anyway.
+          if ((packed & 255) !== 255) ctx.clearRect(0, 0, canvas.width, canvas.height);
           ctx.fillStyle = color(packed);
           ctx.fillRect(0, 0, canvas.width, canvas.height);
-          ctx.restore();
           break;
         case 2:  // FillRect
           ctx.fillStyle = color(packed);

@@ -19,3 +19,8 @@ target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 # only as the Coroutines TS (see engine/routine/CoroutineSupport.h), which its compiler flags.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+
+# A phone downloads the build: size counts for more than speed (a frame's logic takes a fraction
+# of a millisecond either way), so optimised builds go for the smallest code, at link time too.
+add_compile_options($<$<CONFIG:MinSizeRel>:-Oz>)
+add_link_options($<$<CONFIG:MinSizeRel>:-Oz>)

@@ -62,8 +62,8 @@ void CanvasCommandList::FillCircle(engine::Vector2 center, float radius, engine:
   for (float v : {center.x, center.y, radius}) Number(v);
 }
 
-void CanvasCommandList::StrokePolyline(std::span<const engine::Vector2> points, float width, engine::Color color,
-                                       bool closed) {
+void CanvasCommandList::StrokePolyline(std::span<const engine::Vector2> points, float width,
+                                       engine::Color color, bool closed) {
   if ((PackColor(color) & 0xff) == 0 || !Finite({width}) || !(width > 0) || points.empty()) return;
   for (const engine::Vector2& p : points)
     if (!Finite({p.x, p.y})) return;
@@ -81,9 +81,10 @@ void CanvasCommandList::StrokePolyline(std::span<const engine::Vector2> points, 
   }
 }
 
-void CanvasCommandList::DrawText(std::string_view text, engine::Vector2 position, float size, engine::Color color,
-                                 engine::TextAlign align) {
-  if (text.empty() || (PackColor(color) & 0xff) == 0 || !Finite({position.x, position.y, size}) || !(size > 0))
+void CanvasCommandList::DrawText(std::string_view text, engine::Vector2 position, float size,
+                                 engine::Color color, engine::TextAlign align) {
+  if (text.empty() || (PackColor(color) & 0xff) == 0 || !Finite({position.x, position.y, size}) ||
+      !(size > 0))
     return;
   Op(CanvasOp::Text, color);
   for (float v : {position.x, position.y, size}) Number(v);

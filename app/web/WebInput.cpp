@@ -25,18 +25,30 @@ std::optional<KeyCode> KeyFromBrowser(std::string_view key, std::string_view cod
   if (code.size() == 2 && code[0] == 'F' && code[1] >= '1' && code[1] <= '9')
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (code[1] - '1'));
   static constexpr std::array<std::pair<std::string_view, KeyCode>, 25> kByCode{{
-      {"Space", KeyCode::Space},         {"Escape", KeyCode::Escape},
-      {"Enter", KeyCode::Return},        {"NumpadEnter", KeyCode::Return},
-      {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
-      {"Delete", KeyCode::Delete},       {"Insert", KeyCode::Insert},
-      {"Home", KeyCode::Home},           {"End", KeyCode::End},
-      {"PageUp", KeyCode::PageUp},       {"PageDown", KeyCode::PageDown},
-      {"F10", KeyCode::F10},             {"F11", KeyCode::F11},
-      {"F12", KeyCode::F12},             {"ArrowUp", KeyCode::UpArrow},
-      {"ArrowDown", KeyCode::DownArrow}, {"ArrowLeft", KeyCode::LeftArrow},
-      {"ArrowRight", KeyCode::RightArrow}, {"ShiftLeft", KeyCode::LeftShift},
-      {"ShiftRight", KeyCode::RightShift}, {"ControlLeft", KeyCode::LeftControl},
-      {"ControlRight", KeyCode::RightControl}, {"AltLeft", KeyCode::LeftAlt},
+      {"Space", KeyCode::Space},
+      {"Escape", KeyCode::Escape},
+      {"Enter", KeyCode::Return},
+      {"NumpadEnter", KeyCode::Return},
+      {"Backspace", KeyCode::Backspace},
+      {"Tab", KeyCode::Tab},
+      {"Delete", KeyCode::Delete},
+      {"Insert", KeyCode::Insert},
+      {"Home", KeyCode::Home},
+      {"End", KeyCode::End},
+      {"PageUp", KeyCode::PageUp},
+      {"PageDown", KeyCode::PageDown},
+      {"F10", KeyCode::F10},
+      {"F11", KeyCode::F11},
+      {"F12", KeyCode::F12},
+      {"ArrowUp", KeyCode::UpArrow},
+      {"ArrowDown", KeyCode::DownArrow},
+      {"ArrowLeft", KeyCode::LeftArrow},
+      {"ArrowRight", KeyCode::RightArrow},
+      {"ShiftLeft", KeyCode::LeftShift},
+      {"ShiftRight", KeyCode::RightShift},
+      {"ControlLeft", KeyCode::LeftControl},
+      {"ControlRight", KeyCode::RightControl},
+      {"AltLeft", KeyCode::LeftAlt},
       {"AltRight", KeyCode::RightAlt},
   }};
   for (const auto& [name, value] : kByCode)
@@ -74,7 +86,8 @@ engine::Vector2 WebInput::ToEngine(float cssX, float cssY) const {
 void WebInput::TouchStart(std::span<const TouchPoint> changed) {
   for (const TouchPoint& touch : changed) {
     const engine::Vector2 at = ToEngine(touch.x, touch.y);
-    auto held = std::find_if(_fingers.begin(), _fingers.end(), [&](const HeldFinger& f) { return f.id == touch.id; });
+    auto held =
+        std::find_if(_fingers.begin(), _fingers.end(), [&](const HeldFinger& f) { return f.id == touch.id; });
     if (held == _fingers.end()) {
       _fingers.push_back({touch.id, at});
     } else {
@@ -133,7 +146,8 @@ void WebInput::ReleaseAll() {
   for (const HeldFinger& f : _fingers) engine::Input::InjectTouchCanceled(f.id, f.at);
   _fingers.clear();
   for (int button = 0; button < engine::Input::kMouseButtonCount; ++button)
-    if (engine::Input::GetMouseButton(button)) engine::Input::InjectPointerUp(button, engine::Input::MousePosition());
+    if (engine::Input::GetMouseButton(button))
+      engine::Input::InjectPointerUp(button, engine::Input::MousePosition());
   for (size_t k = 0; k < engine::kKeyCodeCount; ++k)
     if (engine::Input::GetKey(static_cast<KeyCode>(k))) engine::Input::InjectKeyUp(static_cast<KeyCode>(k));
 }

@@ -27,18 +27,22 @@ std::string DescribeWebState(const WebTimings& timings, engine::Vector2 cssSize,
   for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
     scenes.push_back(engine::SceneManager::GetSceneAt(i).name());
   state["scenes"] = std::move(scenes);
-  state["canvas"] = {{"cssWidth", cssSize.x}, {"cssHeight", cssSize.y},
-                     {"width", pixelSize.x}, {"height", pixelSize.y}};
+  state["canvas"] = {
+      {"cssWidth", cssSize.x}, {"cssHeight", cssSize.y}, {"width", pixelSize.x}, {"height", pixelSize.y}};
   if (std::optional<long long> money = ReadMoney()) {
     state["money"] = *money;
   } else {
     state["money"] = nullptr;
   }
-  const float sx = cssSize.x > 0 ? pixelSize.x / cssSize.x : 1, sy = cssSize.y > 0 ? pixelSize.y / cssSize.y : 1;
+  const float sx = cssSize.x > 0 ? pixelSize.x / cssSize.x : 1,
+              sy = cssSize.y > 0 ? pixelSize.y / cssSize.y : 1;
   nlohmann::json upgrades = nlohmann::json::array();
   for (const UpgradeReading& u : ReadUpgrades()) {
-    nlohmann::json entry = {{"name", u.name},   {"level", u.level},         {"price", u.price},
-                            {"maxed", u.maxed}, {"interactable", u.interactable}};
+    nlohmann::json entry = {{"name", u.name},
+                            {"level", u.level},
+                            {"price", u.price},
+                            {"maxed", u.maxed},
+                            {"interactable", u.interactable}};
     if (u.button) {
       if (std::optional<engine::Vector2> centre = ScreenCentreOf(*u.button->gameObject())) {
         entry["x"] = centre->x / sx;

@@ -39,7 +39,9 @@ class Coroutine {
     std::function<bool()> until;
     std::exception_ptr error;
 
-    Coroutine get_return_object() { return Coroutine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    Coroutine get_return_object() {
+      return Coroutine(coro::coroutine_handle<promise_type>::from_promise(*this));
+    }
     coro::suspend_always initial_suspend() noexcept { return {}; }
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

@@ -50,14 +50,16 @@ TextStorageBackend::TextStorageBackend(ITextStorage& storage, std::string name)
     if (!MoveAside(error)) {
       _unavailableReason = fmt::format("its entries of another format could not be moved aside ({})", error);
       Log::ErrorF(
-          "The store in {} has format \"{}\", not \"{}\". Moving it aside failed ({}); nothing was deleted. The "
+          "The store in {} has format \"{}\", not \"{}\". Moving it aside failed ({}); nothing was deleted. "
+          "The "
           "store starts empty and nothing will be saved this session",
           Location(), *format, kFormatVersion, error);
       return;
     }
-    Log::ErrorF("The store in {} has format \"{}\", not \"{}\". Moved its entries to \"{}\" and started with an "
-                "empty store",
-                Location(), *format, kFormatVersion, _movedAside);
+    Log::ErrorF(
+        "The store in {} has format \"{}\", not \"{}\". Moved its entries to \"{}\" and started with an "
+        "empty store",
+        Location(), *format, kFormatVersion, _movedAside);
     return;
   }
   _formatWritten = format.has_value();

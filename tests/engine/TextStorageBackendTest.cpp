@@ -4,8 +4,8 @@
 
 #include <cfloat>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -100,7 +100,8 @@ TEST_F(TextStorageBackendTest, EveryValueReadsBackExactlyAfterAReload) {
       {"nan", NAN},
       {"empty text", std::string()},
       {"colons", std::string("s:i:f:")},
-      {"utf-8", std::string("Sm\xc3\xb8rrebr\xc3\xb8" "d \xf0\x9f\x8d\x94")},
+      {"utf-8", std::string("Sm\xc3\xb8rrebr\xc3\xb8"
+                            "d \xf0\x9f\x8d\x94")},
       {"", std::string("the empty key")},
       {"a.key:with.dots", 7},
   };
@@ -196,10 +197,11 @@ TEST_F(TextStorageBackendTest, AnUnreadableEntryIsSkippedWithAnErrorAndLeftInPla
     auto store = Open();
     EXPECT_FALSE(store->HasKey("bad")) << c.text;
     EXPECT_EQ(store->GetInt("good"), 9) << c.text;
-    EXPECT_TRUE(Logged(LogSeverity::Error,
-                       std::string("The store in the test storage under \"game\" has an unreadable entry for key "
-                                   "\"bad\": ") +
-                           c.problem + "; skipped it"))
+    EXPECT_TRUE(
+        Logged(LogSeverity::Error,
+               std::string("The store in the test storage under \"game\" has an unreadable entry for key "
+                           "\"bad\": ") +
+                   c.problem + "; skipped it"))
         << c.text;
     EXPECT_EQ(storage.items.at("game.key:bad"), c.text) << "nothing is lost before the key is written again";
   }
@@ -215,9 +217,11 @@ TEST_F(TextStorageBackendTest, AnotherFormatIsMovedAsideWholeAndTheStoreStartsEm
   EXPECT_FALSE(store->HasKey("money"));
   const std::string moved = backend->MovedAsideName();
   ASSERT_TRUE(moved.starts_with("game.damaged-")) << moved;
-  EXPECT_TRUE(Logged(LogSeverity::Error,
-                     "The store in the test storage under \"game\" has format \"7\", not \"1\". Moved its entries "
-                     "to \"" + moved + "\" and started with an empty store"));
+  EXPECT_TRUE(
+      Logged(LogSeverity::Error,
+             "The store in the test storage under \"game\" has format \"7\", not \"1\". Moved its entries "
+             "to \"" +
+                 moved + "\" and started with an empty store"));
   EXPECT_EQ(storage.items, (std::map<std::string, std::string>{{moved + ".format", "7"},
                                                                {moved + ".key:money", "i:500"},
                                                                {moved + ".key:name", "s:Ann"},
@@ -268,7 +272,8 @@ TEST_F(TextStorageBackendTest, ARefusedWriteLeavesTheStorageAsItWasAndKeepsTheCh
   EXPECT_TRUE(store->HasPendingChanges());
   ASSERT_FALSE(log->Entries().empty());
   EXPECT_EQ(log->Entries().back().severity, LogSeverity::Error);
-  EXPECT_NE(log->Entries().back().text.find("QuotaExceededError"), std::string::npos) << log->Entries().back().text;
+  EXPECT_NE(log->Entries().back().text.find("QuotaExceededError"), std::string::npos)
+      << log->Entries().back().text;
 
   storage.capacity = SIZE_MAX;
   store->CommitDirty();
@@ -282,9 +287,10 @@ TEST_F(TextStorageBackendTest, ARefusedWriteLeavesTheStorageAsItWasAndKeepsTheCh
 TEST_F(TextStorageBackendTest, AnUnavailableStorageLeavesTheStoreInMemoryWithEveryCommitFailing) {
   storage.unavailable = "SecurityError: access is denied for this document";
   auto store = Open();
-  EXPECT_TRUE(Logged(LogSeverity::Error,
-                     "The store cannot use the test storage under \"game\": SecurityError: access is denied for "
-                     "this document. It starts empty and nothing will be saved this session"));
+  EXPECT_TRUE(
+      Logged(LogSeverity::Error,
+             "The store cannot use the test storage under \"game\": SecurityError: access is denied for "
+             "this document. It starts empty and nothing will be saved this session"));
   store->SetInt("money", 4);
   EXPECT_EQ(store->GetInt("money"), 4);
   store->CommitDirty();

@@ -37,7 +37,8 @@ std::optional<std::string> LocalStorage::Get(std::string_view key) {
 
 bool LocalStorage::Set(std::string_view key, std::string_view value, std::string& error) {
   char message[256] = {};
-  if (digest_storage_set(key.data(), key.size(), value.data(), value.size(), message, sizeof message)) return true;
+  if (digest_storage_set(key.data(), key.size(), value.data(), value.size(), message, sizeof message))
+    return true;
   error = message;
   return false;
 }

@@ -16,9 +16,9 @@
 #include "app/web/WebInput.h"
 #include "app/web/WebState.h"
 #include "app/web/browser/BrowserGlue.h"
+#include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
-#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/TextStorageBackend.h"
@@ -97,8 +97,9 @@ void SyncCanvasSize(Page& page) {
 EM_BOOL Frame(double now, void*) {
   Page& page = *g_page;
   if (page.stopped) return EM_FALSE;
-  const double dt =
-      page.previousFrameAt < 0 ? 0.0 : std::clamp((now - page.previousFrameAt) / 1000.0, 0.0, kMaxFrameSeconds);
+  const double dt = page.previousFrameAt < 0
+                        ? 0.0
+                        : std::clamp((now - page.previousFrameAt) / 1000.0, 0.0, kMaxFrameSeconds);
   page.previousFrameAt = now;
   SyncCanvasSize(page);
   const double start = emscripten_get_now();
@@ -131,7 +132,8 @@ EM_BOOL OnTouch(const EmscriptenTouchEvent* event, Handler handler) {
   size_t count = 0;
   for (int i = 0; i < event->numTouches && count < std::size(changed); ++i) {
     const EmscriptenTouchPoint& t = event->touches[i];
-    if (t.isChanged) changed[count++] = {t.identifier, static_cast<float>(t.clientX), static_cast<float>(t.clientY)};
+    if (t.isChanged)
+      changed[count++] = {t.identifier, static_cast<float>(t.clientX), static_cast<float>(t.clientY)};
   }
   handler(std::span<const TouchPoint>(changed, count));
   return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
@@ -227,8 +229,8 @@ int main() {
     digest::app::InstallStartupHooks();
     engine::EngineOptions options;
     options.assetsDir = kAssetsDir;
-    options.store =
-        std::make_unique<engine::KeyValueStore>(std::make_unique<engine::TextStorageBackend>(page.storage, kStoreName));
+    options.store = std::make_unique<engine::KeyValueStore>(
+        std::make_unique<engine::TextStorageBackend>(page.storage, kStoreName));
     options.realTimeFromFrames = false;
     page.engine = std::make_unique<engine::Engine>(std::move(options));
     SyncCanvasSize(page);

@@ -19,7 +19,9 @@ uint32_t Bits(float value) {
   return bits;
 }
 
-std::vector<uint32_t> Words(const CanvasCommandList& list) { return {list.Words().begin(), list.Words().end()}; }
+std::vector<uint32_t> Words(const CanvasCommandList& list) {
+  return {list.Words().begin(), list.Words().end()};
+}
 
 TEST(CanvasCommandListTest, PackColorRoundsAndClampsEachChannel) {
   EXPECT_EQ(PackColor({1, 0, 0, 1}), 0xff0000ffu);
@@ -39,12 +41,11 @@ TEST(CanvasCommandListTest, EachCallBecomesItsWordsInOrder) {
   list.DrawText("h\xc3\xa9", {20, 30}, 40, red, engine::TextAlign::Center);
   list.DrawText("ok", {1, 1}, 12, red, engine::TextAlign::Right);
   const std::vector<uint32_t> expected = {
-      1, 0x333333ff,
-      2, 0xff0000ff, Bits(1), Bits(2), Bits(3), Bits(4),
-      3, 0x0000ff80, Bits(5), Bits(6), Bits(7),
-      4, 0xff0000ff, Bits(8), 1, 3, Bits(0), Bits(0), Bits(10), Bits(0), Bits(10), Bits(10),
-      5, 0xff0000ff, Bits(20), Bits(30), Bits(40), 1, 0, 3,
-      5, 0xff0000ff, Bits(1), Bits(1), Bits(12), 2, 3, 2,
+      1, 0x333333ff, 2,        0xff0000ff, Bits(1),  Bits(2), Bits(3),    Bits(4),
+      3, 0x0000ff80, Bits(5),  Bits(6),    Bits(7),  4,       0xff0000ff, Bits(8),
+      1, 3,          Bits(0),  Bits(0),    Bits(10), Bits(0), Bits(10),   Bits(10),
+      5, 0xff0000ff, Bits(20), Bits(30),   Bits(40), 1,       0,          3,
+      5, 0xff0000ff, Bits(1),  Bits(1),    Bits(12), 2,       3,          2,
   };
   EXPECT_EQ(Words(list), expected);
   EXPECT_EQ(std::string(list.Texts().begin(), list.Texts().end()), "h\xc3\xa9ok");

@@ -39,8 +39,8 @@ TEST(KeyFromBrowserTest, LettersAndDigitsAsTypedOtherKeysByPlace) {
   };
   const Case cases[] = {
       {"w", "KeyW", KeyCode::W},
-      {"W", "KeyW", KeyCode::W},  // with Shift
-      {"z", "KeyY", KeyCode::Z},  // a German keyboard: the key that types z
+      {"W", "KeyW", KeyCode::W},         // with Shift
+      {"z", "KeyY", KeyCode::Z},         // a German keyboard: the key that types z
       {"\xd1\x86", "KeyW", KeyCode::W},  // a Cyrillic layout types a letter the engine lacks
       {"!", "Digit1", KeyCode::Digit1},  // Shift+1
       {"7", "Numpad7", KeyCode::Digit7},
@@ -60,7 +60,8 @@ TEST(KeyFromBrowserTest, LettersAndDigitsAsTypedOtherKeysByPlace) {
       {"", "", std::nullopt},
       {"F1", "F13", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeyFromBrowser(c.key, c.code), c.expected) << c.key << " / " << c.code;
+  for (const Case& c : cases)
+    EXPECT_EQ(KeyFromBrowser(c.key, c.code), c.expected) << c.key << " / " << c.code;
 }
 
 TEST_F(WebInputTest, CssPixelsBecomeDevicePixelsFromTheBottomLeft) {
@@ -105,7 +106,8 @@ TEST_F(WebInputTest, EveryFingerReachesTheEngineAndTheFirstIsThePrimaryPointer) 
 
   input.TouchCancel(moved);
   Input::BeginFrame();
-  EXPECT_EQ(Kinds(), std::vector<PointerEvent::Kind>{PointerEvent::Cancel}) << "a cancelled finger clicks nothing";
+  EXPECT_EQ(Kinds(), std::vector<PointerEvent::Kind>{PointerEvent::Cancel})
+      << "a cancelled finger clicks nothing";
   Input::BeginFrame();
   EXPECT_EQ(Input::TouchCount(), 0);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/AdsRun.h"
 #include "app/Autoplayer.h"
 #include "app/EconomyPlot.h"
 #include "app/GameReadout.h"
@@ -63,6 +64,7 @@ void ReadOutcome(RunFacts& facts) {
   facts.money = ReadMoney();
   for (const UpgradeReading& u : ReadUpgrades())
     facts.upgrades.push_back({u.name, u.level, u.price, u.maxed});
+  facts.ads = ReadAdCounts();
 }
 
 // The last frame of a headless run, drawn as the window would draw it.
@@ -120,6 +122,8 @@ int Run(const Options& options) {
   try {
     // A window runs on the wall clock; a headless run on its frames, so it is reproducible.
     engine = MakeEngine(options, options.headless);
+    ApplyAdsChoiceToScenes(ParseAdsChoice(options.ads).value_or(AdsChoice::Simulated));
+    facts.adProvider = options.ads;
     if (!options.headless) {
       engine::Screen::SetWidth(options.windowWidth);
       engine::Screen::SetHeight(options.windowHeight);

@@ -40,6 +40,8 @@ const char* UsageText() {
          "  --trace-events        log every event bus emission with its members\n"
          "  --assets DIR          the assets folder (default: the shipped one)\n"
          "  --autoplay greedy     let the autoplayer play through the input system\n"
+         "  --ads sim|mock|off    the ad provider: the simulated ad network (default), the mock\n"
+         "                        provider's fake ads, or none (requests go unanswered)\n"
          "  --screenshot FILE.png write the last frame to a PNG (drawn by the software renderer)\n"
          "  --plot FILE.svg       plot money and upgrade levels over game time (headless)\n"
          "  --window WxH          window size (default 540x960)\n"
@@ -110,6 +112,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.logFile)) return std::nullopt;
     } else if (a == "--assets") {
       if (!value(o.assetsDir)) return std::nullopt;
+    } else if (a == "--ads") {
+      if (!value(o.ads)) return std::nullopt;
+      if (o.ads != "sim" && o.ads != "mock" && o.ads != "off")
+        return error = "--ads takes sim, mock or off, not '" + o.ads + "'", std::nullopt;
     } else if (a == "--autoplay") {
       if (!value(o.autoplay)) return std::nullopt;
       if (o.autoplay != "greedy")

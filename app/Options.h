@@ -15,8 +15,9 @@ struct Options {
   std::optional<int> seed;
   std::string reportFile;
   std::string logFile;
-  std::string assetsDir;  // empty = the shipped assets
-  std::string autoplay;   // "", "greedy"
+  std::string assetsDir;    // empty = the shipped assets
+  std::string autoplay;     // "", "greedy"
+  std::string ads = "sim";  // the ad provider: "sim" (the simulated network), "mock" or "off"
   std::string screenshotFile;
   std::string plotFile;
   int windowWidth = 540;

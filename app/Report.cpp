@@ -49,6 +49,20 @@ nlohmann::json BuildReport(const RunFacts& facts) {
                         {"rewardedRequests", e.rewardedRequests},
                         {"autoFastDigestions", e.autoFastDigestions}};
   }
+  // Requests as the requesters sent them; outcomes as the providers told them.
+  const PlayerEffects requests = facts.effects.value_or(PlayerEffects{});
+  const ads::AdCounts& a = facts.ads;
+  report["ads"] = {{"provider", facts.adProvider},
+                   {"interstitialsRequested", requests.interstitialRequests},
+                   {"interstitialsShown", a.interstitialsShown},
+                   {"interstitialsFailed", a.interstitialsFailed},
+                   {"rewardedRequested", requests.rewardedRequests},
+                   {"rewardedWatched", a.rewardedWatched},
+                   {"rewardedCancelled", a.rewardedCancelled},
+                   {"rewardedFailed", a.rewardedFailed},
+                   {"loadFailures", a.loadFailures},
+                   {"bannersShown", a.bannersShown},
+                   {"boostsGranted", requests.autoFastDigestions}};
   if (facts.autoplay) {
     const Autoplayer::Counts& a = *facts.autoplay;
     nlohmann::json purchases = nlohmann::json::array();

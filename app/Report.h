@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdCounts.h"
 #include "app/Autoplayer.h"
 #include "app/RunStats.h"
 
@@ -29,6 +30,8 @@ struct RunFacts {
   std::vector<TrackStats> tracks;        // foods and payouts per track
   std::optional<PlayerEffects> effects;  // what reached the game, as its events tell
   std::optional<Autoplayer::Counts> autoplay;
+  std::string adProvider;  // --ads
+  ads::AdCounts ads;       // what the providers did
 };
 
 nlohmann::json BuildReport(const RunFacts& facts);

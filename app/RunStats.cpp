@@ -9,6 +9,7 @@
 namespace digest::app {
 namespace {
 
+using Vantro::Keldra::Common::InterstitialRequestedEvent;
 using Vantro::Keldra::Common::RewardedRequestedEvent;
 using Vantro::Keldra::Common::EventBus::EventBus;
 using Vantro::Keldra::Common::EventBus::EventListener;
@@ -51,6 +52,7 @@ void RunStats::ListenAll(bool add) {
   Listen<DigestingSpeedUpgradeEvent, &RunStats::OnDigestingSpeedUpgrade>(this, add);
   Listen<EnzymeScoreIncreaserUpgradeEvent, &RunStats::OnEnzymeUpgrade>(this, add);
   Listen<RewardedRequestedEvent, &RunStats::OnRewardedRequested>(this, add);
+  Listen<InterstitialRequestedEvent, &RunStats::OnInterstitialRequested>(this, add);
   Listen<AutoFastDigestionEvent, &RunStats::OnAutoFastDigestion>(this, add);
 }
 
@@ -109,6 +111,10 @@ void RunStats::OnEnzymeUpgrade(engine::Object*, EnzymeScoreIncreaserUpgradeEvent
 
 void RunStats::OnRewardedRequested(engine::Object*, RewardedRequestedEvent) {
   ++_effects.rewardedRequests;
+}
+
+void RunStats::OnInterstitialRequested(engine::Object*, InterstitialRequestedEvent) {
+  ++_effects.interstitialRequests;
 }
 
 void RunStats::OnAutoFastDigestion(engine::Object*, AutoFastDigestionEvent) {

@@ -4,7 +4,7 @@
 // (ScoreIncreasedEvent) per track, told apart by the object of the sender. Listens from
 // construction to destruction; construct it after the framework's bootstrap (the bus needs its
 // configuration module). It also counts the player's effects that reach the game: tap boosts,
-// purchases (the three upgrade events), rewarded-ad requests and granted rewards.
+// purchases (the three upgrade events), rewarded-ad and interstitial requests and granted rewards.
 #include <map>
 #include <string>
 #include <vector>
@@ -21,8 +21,9 @@ struct FoodSpawningSpeedUpgradeEvent;
 struct SmallBowelFinishedEvent;
 struct ScoreIncreasedEvent;
 namespace Vantro::Keldra::Common {
+struct InterstitialRequestedEvent;
 struct RewardedRequestedEvent;
-}
+}  // namespace Vantro::Keldra::Common
 
 namespace digest::app {
 
@@ -39,8 +40,9 @@ struct PlayerEffects {
   long foodArrivalUpgrades = 0;
   long digestionSpeedUpgrades = 0;
   long enzymeUpgrades = 0;
-  long rewardedRequests = 0;    // accepted offers asking for an ad
-  long autoFastDigestions = 0;  // rewards granted
+  long rewardedRequests = 0;      // accepted offers asking for an ad
+  long interstitialRequests = 0;  // the periodic requester's requests
+  long autoFastDigestions = 0;    // rewards granted
 };
 
 class RunStats {
@@ -67,6 +69,7 @@ class RunStats {
   void OnDigestingSpeedUpgrade(engine::Object* sender, DigestingSpeedUpgradeEvent e);
   void OnEnzymeUpgrade(engine::Object* sender, EnzymeScoreIncreaserUpgradeEvent e);
   void OnRewardedRequested(engine::Object* sender, Vantro::Keldra::Common::RewardedRequestedEvent e);
+  void OnInterstitialRequested(engine::Object* sender, Vantro::Keldra::Common::InterstitialRequestedEvent e);
   void OnAutoFastDigestion(engine::Object* sender, AutoFastDigestionEvent e);
 
   std::vector<TrackStats> _tracks;

@@ -76,8 +76,12 @@ void VantroAds::OnAdLoaded(int adType) {
 
 void VantroAds::ShowInterstitialAd(engine::Object*, InterstitialRequestedEvent e) {
   int& loaded = numberOfLoadedAds[AdReadyEvent::INT_AD];
+  auto fail = [&](int code) {
+    ++_counts.interstitialsFailed;
+    if (e.onInterstitialFailed) e.onInterstitialFailed(code);
+  };
   if (loaded <= 0) {
-    if (e.onInterstitialFailed) e.onInterstitialFailed(InterstitialRequestedEvent::INT_NO_LOADED_AD);
+    fail(InterstitialRequestedEvent::INT_NO_LOADED_AD);
     return;
   }
   FakeInterstitialAd* screen = fakeInterstitialAd.Get();
@@ -88,9 +92,10 @@ void VantroAds::ShowInterstitialAd(engine::Object*, InterstitialRequestedEvent e
                     gameObject()->Name()));
   }
   if (!screen || !screen->Display(duration, e.onInterstitialEnd)) {
-    if (e.onInterstitialFailed) e.onInterstitialFailed(InterstitialRequestedEvent::INT_FAILED_TO_DISPLAY);
+    fail(InterstitialRequestedEvent::INT_FAILED_TO_DISPLAY);
     return;
   }
+  ++_counts.interstitialsShown;
   loaded -= 1;
   SimulateAdLoad(AdReadyEvent::INT_AD);
 }
@@ -98,6 +103,7 @@ void VantroAds::ShowInterstitialAd(engine::Object*, InterstitialRequestedEvent e
 void VantroAds::ShowRewardedAd(engine::Object*, RewardedRequestedEvent e) {
   int& loaded = numberOfLoadedAds[AdReadyEvent::REWARDED_AD];
   if (loaded <= 0) {
+    ++_counts.rewardedFailed;
     if (e.onRewardedFailed) e.onRewardedFailed(RewardedRequestedEvent::RW_NO_LOADED_AD);
     return;
   }
@@ -107,8 +113,20 @@ void VantroAds::ShowRewardedAd(engine::Object*, RewardedRequestedEvent e) {
     engine::Log::Error(fmt::format("VantroAds: '{}' has no fakeRewardedAd; the rewarded ad cannot be shown.",
                                    gameObject()->Name()));
   }
-  if (!screen || !screen->Display(duration, e.onRewardedWatched, e.onRewardedCanceled)) {
+  // The screen calls one of the two once; the counts learn which (if this provider still exists).
+  engine::Ref<VantroAds> self(this);
+  auto watched = [self, inner = e.onRewardedWatched] {
+    if (VantroAds* ads = self.Get()) ++ads->_counts.rewardedWatched;
+    if (inner) inner();
+  };
+  auto refused = [self, inner = e.onRewardedCanceled] {
+    if (VantroAds* ads = self.Get()) ++ads->_counts.rewardedCancelled;
+    if (inner) inner();
+  };
+  if (!screen || !screen->Display(duration, watched, refused)) {
     // As the ad-mediation path tells a display failure: the code, then no reward.
+    ++_counts.rewardedFailed;
+    ++_counts.rewardedCancelled;
     if (e.onRewardedFailed) e.onRewardedFailed(RewardedRequestedEvent::RW_FAILED_TO_DISPLAY);
     if (e.onRewardedCanceled) e.onRewardedCanceled();
     return;

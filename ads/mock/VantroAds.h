@@ -15,6 +15,7 @@
 // Disabling stops the loads under way; they start again when the provider is enabled again.
 #include <array>
 
+#include "ads/AdCounts.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "engine/data/FieldsFwd.h"
@@ -53,6 +54,9 @@ class VantroAds : public engine::MonoBehaviour {
   engine::Coroutine WaitAd(float waitTime, int adType);
   void OnAdLoaded(int adType);
 
+  // What this provider answered so far.
+  [[nodiscard]] const ads::AdCounts& Counts() const { return _counts; }
+
   static void DescribeFields(engine::Fields<VantroAds>& f);
 
  private:
@@ -62,6 +66,7 @@ class VantroAds : public engine::MonoBehaviour {
 
   std::array<bool, NUM_AD_TYPES> _loading{};  // a load of this type is under way or was cut short
   std::array<engine::CoroutineHandle, NUM_AD_TYPES> _loads{};
+  ads::AdCounts _counts;
 };
 
 }  // namespace Vantro::Keldra::Common::AdManagement

@@ -13,6 +13,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/random/Random.h"
+#include "engine/time/RealClock.h"
 #include "engine/time/Time.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
@@ -76,6 +77,10 @@ class AdsTest : public testsupport::EngineTest {
     EventBusConfigModule::ResetInstanceForTests();
     EngineTest::SetUp();
     MakeEngine(Options());
+    // Real time from 0 in whole frames, so timers on real time land on exact frames.
+    engine::Time::SetRealClock(std::make_shared<engine::ManualRealClock>());
+    engine::Time::SetFixedRealTimeFromFrames(false);
+    engine::Time::SetFixedRealTimeFromFrames(true);
     engine::Resources::SetRoots({});  // only the registry below: the shipped one needs every class
     RegisterAdsTypes();
     engine::Random::Reset();

@@ -259,6 +259,11 @@ TEST_F(MockProviderTest, AnAdDisplacedByTheNextOneIsAnsweredBeforeTheNewOneStart
   EXPECT_TRUE(transcript.heard.empty()) << "the old countdowns were stopped";
   Seconds(10);
   EXPECT_EQ(transcript.Take(), (std::vector<std::string>{"B: watched", "B: end"}));
+  const ads::AdCounts& counts = ads->Counts();
+  EXPECT_EQ(counts.interstitialsShown, 2);
+  EXPECT_EQ(counts.rewardedWatched, 1);
+  EXPECT_EQ(counts.rewardedCancelled, 1);
+  EXPECT_EQ(counts.interstitialsFailed + counts.rewardedFailed, 0);
 }
 
 TEST_F(MockProviderTest, AMissingScreenFailsTheRequestAsADisplayFailureAndKeepsTheAd) {
@@ -271,6 +276,9 @@ TEST_F(MockProviderTest, AMissingScreenFailsTheRequestAsADisplayFailureAndKeepsT
   Emit(transcript.Rewarded());
   EXPECT_EQ(transcript.heard, (std::vector<std::string>{"failed 3", "failed 3", "canceled"}));
   EXPECT_EQ(ads->numberOfLoadedAds, (std::array<int, 2>{1, 1}));
+  EXPECT_EQ(ads->Counts().interstitialsFailed, 1);
+  EXPECT_EQ(ads->Counts().rewardedFailed, 1);
+  EXPECT_EQ(ads->Counts().interstitialsShown, 0);
   EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "VantroAds: 'VantroAds' has no fakeInterstitialAd"));
   EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "VantroAds: 'VantroAds' has no fakeRewardedAd"));
 }

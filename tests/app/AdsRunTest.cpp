@@ -1,0 +1,125 @@
+// The shipped game with each ad provider of --ads, run as the executable runs it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "engine/log/Log.h"
+#include "engine/render/software/Png.h"
+#include "game/digestion/Bowel.h"
+#include "game/flow/States.h"
+#include "game/score/ScoreManager.h"
+#include "game/screen/UiManager.h"
+#include "game/upgrades/UpgradeManager.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+
+void ForgetSingletons() {
+  Bowel::ResetStaticsForTests();
+  UpgradeManager::ResetStaticsForTests();
+  Vantro::Game::ScoreManager::ResetStaticsForTests();
+  Vantro::Game::UiManager::ResetStaticsForTests();
+  Vantro::Game::States::ResetStaticsForTests();
+}
+
+class AdsRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ForgetSingletons(); }
+  void TearDown() override { ForgetSingletons(); }
+
+  // A headless autoplayed run; returns the exit code and fills `report`.
+  int Run(std::vector<std::string> args, json& report) {
+    const std::string reportFile = (dir.Path() / ("report" + std::to_string(++_runs) + ".json")).string();
+    std::vector<std::string> all = {
+        "--headless", "--autoplay", "greedy",
+        "--dt",       "0.1",        "--seed",
+        "7",          "--data-dir", (dir.Path() / ("save" + std::to_string(_runs))).string(),
+        "--report",   reportFile};
+    all.insert(all.end(), args.begin(), args.end());
+    std::string error;
+    auto options = digest::app::ParseOptions(all, error);
+    EXPECT_TRUE(options) << error;
+    if (!options) return -1;
+    ForgetSingletons();
+    int code = digest::app::Run(*options);
+    std::ifstream in(reportFile);
+    report = in.good() ? json::parse(in) : json::object();
+    return code;
+  }
+
+  testsupport::TempDir dir;
+  engine::ScopedLogCapture log;
+
+ private:
+  int _runs = 0;
+};
+
+struct ProviderCase {
+  std::string name;
+  std::string ads;
+  std::function<void(const json& ads)> check;
+  friend void PrintTo(const ProviderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AdsProviderRunTest : public AdsRunTest, public ::testing::WithParamInterface<ProviderCase> {};
+
+// Two minutes and a bit: the game scene starts about 3 s in, so two periodic requests and two
+// rewarded offers come, the first of each about 63 s in.
+TEST_P(AdsProviderRunTest, OffersAndInterstitialsAreAnsweredByTheChosenProviderOnly) {
+  json report;
+  ASSERT_EQ(Run({"--seconds", "130", "--ads", GetParam().ads}, report), 0);
+  ASSERT_TRUE(report.contains("ads")) << report.dump(2);
+  const json& ads = report["ads"];
+  EXPECT_EQ(ads["provider"], GetParam().ads);
+  EXPECT_EQ(ads["interstitialsRequested"], 2);
+  EXPECT_GE(ads["rewardedRequested"].get<int>(), 1) << "the autoplayer accepts the offers";
+  EXPECT_EQ(ads["boostsGranted"], ads["rewardedWatched"]) << "each watched ad boosts once";
+  GetParam().check(ads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Providers, AdsProviderRunTest,
+    ::testing::Values(ProviderCase{"Mock", "mock",
+                                   [](const json& ads) {
+                                     EXPECT_EQ(ads["interstitialsShown"], 2);
+                                     EXPECT_EQ(ads["rewardedWatched"], ads["rewardedRequested"])
+                                         << "the autoplayer watches each ad to its end";
+                                     EXPECT_GE(ads["boostsGranted"].get<int>(), 1);
+                                   }},
+                      ProviderCase{"Off", "off",
+                                   [](const json& ads) {
+                                     EXPECT_EQ(ads["interstitialsShown"], 0);
+                                     EXPECT_EQ(ads["rewardedWatched"], 0);
+                                     EXPECT_EQ(ads["boostsGranted"], 0);
+                                   }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(AdsRunTest, AScreenshotTakenWhileAMockInterstitialShowsHasItsScreen) {
+  json report;
+  const auto shot = dir.Path() / "ad.png";
+  // The first interstitial comes about 63 s in and lasts at least 3 s.
+  ASSERT_EQ(Run({"--seconds", "64.5", "--ads", "mock", "--screenshot", shot.string()}, report), 0);
+  ASSERT_EQ(report["ads"]["interstitialsShown"], 1);
+  std::string error;
+  auto image = engine::ReadPng(shot, error);
+  ASSERT_TRUE(image) << error;
+  const engine::Rgba8 screen{0x1c, 0x25, 0x41, 255};  // the fake interstitial's colour
+  for (auto [x, y] : {std::pair{20, 20}, {270, 800}, {520, 940}})
+    EXPECT_EQ(image->At(x, y), screen) << x << "," << y;
+}
+
+TEST_F(AdsRunTest, AnUnknownProviderIsAUsageError) {
+  std::string error;
+  EXPECT_FALSE(digest::app::ParseOptions({"--ads", "vendor"}, error));
+  EXPECT_EQ(error, "--ads takes sim, mock or off, not 'vendor'");
+}
+
+}  // namespace

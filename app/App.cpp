@@ -15,6 +15,8 @@
 #include "app/RunStats.h"
 #include "app/Screenshot.h"
 #include "app/tools/DataValidator.h"
+#include "app/tools/Recording.h"
+#include "app/tools/Replay.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
@@ -118,17 +120,29 @@ int Run(const Options& options) {
   InstallStartupHooks();
   if (options.traceEvents) TraceEventsAfterBootstrap();
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<tools::Recorder> recorder;
   RunFacts facts;
   try {
-    // A window runs on the wall clock; a headless run on its frames, so it is reproducible.
-    engine = MakeEngine(options, options.headless);
+    // A window runs on the wall clock; a headless run on its frames, so it is reproducible. A
+    // recorded window's real time follows its frames too, so its replay sees the same clock.
+    const bool recording = !options.recordFile.empty();
+    engine = MakeEngine(options, options.headless || recording);
     ApplyAdsChoiceToScenes(ParseAdsChoice(options.ads).value_or(AdsChoice::Simulated));
     facts.adProvider = options.ads;
     if (!options.headless) {
       engine::Screen::SetWidth(options.windowWidth);
       engine::Screen::SetHeight(options.windowHeight);
     }
-    if (options.seed) engine::Random::InitState(*options.seed);
+    std::optional<int> seed = options.seed;
+    if (!seed && recording) seed = tools::ChooseSeed();
+    if (seed) engine::Random::InitState(*seed);
+    if (recording) {
+      recorder = std::make_unique<tools::Recorder>(options.recordFile, options, *seed);
+      if (!recorder->Ok()) {
+        engine::Log::Error("digest: " + recorder->Error());
+        return 2;
+      }
+    }
     engine->Start();
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("digest: start-up failed: ") + e.what());
@@ -144,7 +158,15 @@ int Run(const Options& options) {
     engine::Log::Error(std::string("digest: the report cannot count foods and payouts: ") + e.what());
   }
   std::unique_ptr<Autoplayer> autoplayer;
-  if (options.autoplay == "greedy") autoplayer = std::make_unique<Autoplayer>();
+  if (options.autoplay == "greedy") {
+    Autoplayer::PressSink sink;
+#ifdef DIGEST_HAS_DESKTOP
+    // In a window the autoplayer clicks through the window's events, as a player does.
+    if (!options.headless)
+      sink = [](bool down, engine::Vector2 at) { desktop::QueueMouseButton(down, 0, at); };
+#endif
+    autoplayer = std::make_unique<Autoplayer>(4.0f, std::move(sink));
+  }
   std::optional<EconomyPlot> plot;
   if (!options.plotFile.empty()) plot.emplace();
   std::signal(SIGINT, OnTerminateSignal);
@@ -159,6 +181,7 @@ int Run(const Options& options) {
       if (autoplayer) autoplayer->BeforeFrame();
       engine->Step(options.dt);
       ++frames;
+      if (recorder) recorder->AfterFrame(stats.get());
       if (plot) plot->MaybeSample(engine::Time::TimeSinceStart());
       progress.Update(engine::Time::TimeSinceStart(), frames,
                       std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count());
@@ -173,12 +196,14 @@ int Run(const Options& options) {
     };
     hooks.finished = [&](long n) {
       frames = n;
+      if (recorder) recorder->AfterFrame(stats.get());
       if (plot) plot->MaybeSample(engine::Time::TimeSinceStart());
       return Finished(options, n);
     };
     code = desktop::RunWindow(*engine, options, hooks);
 #endif
   }
+  if (recorder && !recorder->Finish(stats.get())) code = 1;
   ReadOutcome(facts);
   if (stats) {
     facts.tracks = stats->Tracks();
@@ -239,7 +264,8 @@ int Main(int argc, char** argv) {
   }
   int code = options->validate ? tools::RunValidate(options->assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR
                                                                                : options->assetsDir)
-                               : Run(*options);
+             : !options->replayFile.empty() ? tools::RunReplay(*options)
+                                            : Run(*options);
   detach(file);
   return code;
 }

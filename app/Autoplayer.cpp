@@ -29,15 +29,25 @@ constexpr double kDecisionInterval = 0.1;
 
 }  // namespace
 
-Autoplayer::Autoplayer(float tapsPerSecond) : _tapInterval(tapsPerSecond > 0 ? 1.0f / tapsPerSecond : 1.0f) {}
+Autoplayer::Autoplayer(float tapsPerSecond, PressSink sink)
+    : _tapInterval(tapsPerSecond > 0 ? 1.0f / tapsPerSecond : 1.0f), _sink(std::move(sink)) {}
 
 Autoplayer::~Autoplayer() {
-  if (_held) engine::Input::InjectPointerUp(0, *_held);
+  if (_held) Send(false, *_held);
+}
+
+void Autoplayer::Send(bool down, engine::Vector2 at) {
+  if (_sink)
+    _sink(down, at);
+  else if (down)
+    engine::Input::InjectPointerDown(0, at);
+  else
+    engine::Input::InjectPointerUp(0, at);
 }
 
 void Autoplayer::BeforeFrame() {
   if (_held) {
-    engine::Input::InjectPointerUp(0, *_held);
+    Send(false, *_held);
     _held.reset();
     return;
   }
@@ -75,7 +85,7 @@ bool Autoplayer::TryPress(const engine::GameObject& control, Target target) {
 }
 
 void Autoplayer::Press(engine::Vector2 at, Target target) {
-  engine::Input::InjectPointerDown(0, at);
+  Send(true, at);
   _held = at;
   ++_counts.presses;
   switch (target) {

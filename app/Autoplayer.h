@@ -8,6 +8,7 @@
 // panel (which starts the level), accept on an open rewarded offer, the cheapest upgrade whose
 // button takes clicks and whose label's price the score counter covers, and a tap on the background
 // every 1/tapsPerSecond game seconds. A press goes only where nothing covers the control.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +42,11 @@ class Autoplayer {
     std::vector<Purchase> purchaseLog;
   };
 
-  explicit Autoplayer(float tapsPerSecond = 4.0f);
+  // How a press reaches the game: by default straight into engine::Input; in a window, through the
+  // window's own events, as a player's click (desktop::QueueMouseButton).
+  using PressSink = std::function<void(bool down, engine::Vector2 at)>;
+
+  explicit Autoplayer(float tapsPerSecond = 4.0f, PressSink sink = {});
   // Releases a press still held, so no control is left pressed.
   ~Autoplayer();
   Autoplayer(const Autoplayer&) = delete;
@@ -57,12 +62,14 @@ class Autoplayer {
   // Presses at the control's centre when nothing covers it there.
   bool TryPress(const engine::GameObject& control, Target target);
   void Press(engine::Vector2 at, Target target);
+  void Send(bool down, engine::Vector2 at);
   bool PressToStart(double now);
   bool PressOffer();
   bool PressCheapestUpgrade(double now);
   bool PressBackground(double now);
 
   float _tapInterval;
+  PressSink _sink;
   std::optional<engine::Vector2> _held;          // where the pointer is held down
   engine::Ref<Vantro::Game::UiManager> _screen;  // the game screen being played
   int _readyFrames = 0;                          // frames the game screen has been there

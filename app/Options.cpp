@@ -46,7 +46,10 @@ const char* UsageText() {
          "  --plot FILE.svg       plot money and upgrade levels over game time (headless)\n"
          "  --window WxH          window size (default 540x960)\n"
          "  --validate            check every scene and asset of the assets folder, run nothing;\n"
-         "                        exit 0 clean, 1 problems (each listed), 2 folder unreadable\n";
+         "                        exit 0 clean, 1 problems (each listed), 2 folder unreadable\n"
+         "  --record FILE         record the session (window or headless) for --replay\n"
+         "  --replay FILE         replay a recording headlessly and check every frame's state;\n"
+         "                        exit 0 same end, 1 diverged (the frame and what differed), 2 refused\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -70,6 +73,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.traceEvents = true;
     } else if (a == "--validate") {
       o.validate = true;
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) return std::nullopt;
+    } else if (a == "--replay") {
+      if (!value(o.replayFile)) return std::nullopt;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {
@@ -129,6 +136,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  // A replay takes its frames, seed, screen and input from the recording.
+  if (!o.replayFile.empty() &&
+      (o.frames || o.seconds || o.seed || !o.autoplay.empty() || !o.recordFile.empty()))
+    return error =
+               "--replay takes its frames, seed and input from the recording: drop --frames, --seconds, "
+               "--seed, --autoplay and --record",
+           std::nullopt;
   return o;
 }
 

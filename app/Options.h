@@ -26,6 +26,8 @@ struct Options {
   bool verbose = false;      // information lines on the terminal too
   bool traceEvents = false;  // the event bus logs every emission with its members
   bool validate = false;     // check the assets folder instead of running the game
+  std::string recordFile;    // record the session (seed, options, frame times, input, states)
+  std::string replayFile;    // replay a recording headlessly instead of playing
 };
 
 // Parses argv; on a bad option returns nullopt and fills `error`.

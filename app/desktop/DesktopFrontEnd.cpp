@@ -142,7 +142,24 @@ class WindowRenderer final : public engine::IFrameRenderer {
   FrameDrawer _drawer;
 };
 
+// The running window's input, for QueueMouseButton; set while RunWindow runs.
+DesktopInput* g_windowInput = nullptr;
+
 }  // namespace
+
+bool QueueMouseButton(bool down, int button, engine::Vector2 enginePixels) {
+  if (!g_windowInput || button < 0 || button > 2) return false;
+  static constexpr Uint8 kSdlButtons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+  const engine::Vector2 at = g_windowInput->ToWindow(enginePixels);
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = kSdlButtons[button];
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<Sint32>(at.x);
+  e.button.y = static_cast<Sint32>(at.y);
+  return SDL_PushEvent(&e) == 1;
+}
 
 bool DisplayNamed() {
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
@@ -163,6 +180,10 @@ int RunWindow(engine::Engine& engine, const Options& options, const FrameHooks& 
   engine::SoftwareDrawSurface surface(window.PixelWidth(), window.PixelHeight());
   surface.SetTextRasteriser(font.get());
   DesktopInput input;
+  g_windowInput = &input;
+  struct Forget {
+    ~Forget() { g_windowInput = nullptr; }
+  } forget;
   auto syncSize = [&] {
     input.SetWindowSize(window.WindowSize(),
                         {static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 class Engine;
@@ -26,6 +27,11 @@ struct FrameHooks {
   std::function<void()> beforeFrame;          // just before the engine's step (input of an autoplayer)
   std::function<bool(long frames)> finished;  // after the step, with the frames run so far: stop now?
 };
+
+// Queues a click's half (a mouse button down or up) at engine pixels (origin bottom-left) as SDL's
+// own event, so it travels the window's whole input path in the next frame, as a player's would:
+// how the autoplayer plays in a window. False when no window is running.
+bool QueueMouseButton(bool down, int button, engine::Vector2 enginePixels);
 
 // Opens the window (options.windowWidth x windowHeight, resizable) and runs `engine`, which has
 // started, on the real clock until the application quits (the window's close button) or

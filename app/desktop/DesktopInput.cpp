@@ -1,5 +1,7 @@
 #include "app/desktop/DesktopInput.h"
 
+#include <cmath>
+
 #include <SDL.h>
 
 #include "engine/app/Application.h"
@@ -90,6 +92,11 @@ void DesktopInput::SetWindowSize(engine::Vector2 windowSize, engine::Vector2 pix
 engine::Vector2 DesktopInput::FromWindow(float x, float y) const {
   const float sx = _pixelSize.x / _windowSize.x, sy = _pixelSize.y / _windowSize.y;
   return {(x + 0.5f) * sx, _pixelSize.y - (y + 0.5f) * sy};
+}
+
+engine::Vector2 DesktopInput::ToWindow(engine::Vector2 p) const {
+  const float sx = _pixelSize.x / _windowSize.x, sy = _pixelSize.y / _windowSize.y;
+  return {std::floor(p.x / sx), std::floor((_pixelSize.y - p.y) / sy)};
 }
 
 engine::Vector2 DesktopInput::FromTouch(float x, float y) const {

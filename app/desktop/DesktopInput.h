@@ -29,6 +29,8 @@ class DesktopInput {
   [[nodiscard]] engine::Vector2 FromWindow(float x, float y) const;
   // A touch position (0..1 across the window, origin top-left) in engine pixels.
   [[nodiscard]] engine::Vector2 FromTouch(float x, float y) const;
+  // The window coordinates of the pixel holding an engine position: FromWindow's inverse.
+  [[nodiscard]] engine::Vector2 ToWindow(engine::Vector2 enginePixels) const;
 
  private:
   engine::Vector2 _windowSize{540, 960};

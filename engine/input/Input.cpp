@@ -68,12 +68,30 @@ struct InputState {
   // Swapped each frame; both keep their capacity, so a steady stream of events stops allocating.
   std::vector<PointerEvent> pendingEvents;
   std::vector<PointerEvent> frameEvents;
+  std::function<void(const InjectedInput&)> observer;
+  int injecting = 0;  // depth of Inject* calls: one injection may make another
 };
 
 InputState& State() {
   static InputState state;
   return state;
 }
+
+// Tells the observer of a call from outside, not of the calls one injection makes of another.
+class Told {
+ public:
+  explicit Told(InjectedInput input) : _s(State()) {
+    if (_s.injecting++ == 0 && _s.observer) _s.observer(input);
+  }
+  ~Told() { --_s.injecting; }
+  Told(const Told&) = delete;
+  Told& operator=(const Told&) = delete;
+
+ private:
+  InputState& _s;
+};
+
+using Kind = InjectedInput::Kind;
 
 size_t KeyIndex(KeyCode key) {
   return static_cast<size_t>(key);
@@ -205,26 +223,32 @@ std::span<const PointerEvent> Input::PointerEventsThisFrame() {
 }
 
 void Input::InjectKeyDown(KeyCode key) {
+  Told told({Kind::KeyDown, static_cast<int>(key)});
   if (ValidKey(key)) State().keys.Set(KeyIndex(key), true);
 }
 void Input::InjectKeyUp(KeyCode key) {
+  Told told({Kind::KeyUp, static_cast<int>(key)});
   if (ValidKey(key)) State().keys.Set(KeyIndex(key), false);
 }
 
 void Input::InjectPointerDown(int button, Vector2 position) {
+  Told told({Kind::PointerDown, button, 0, position});
   InjectPointer(PointerEvent::Down, button, position);
 }
 void Input::InjectPointerUp(int button, Vector2 position) {
+  Told told({Kind::PointerUp, button, 0, position});
   InjectPointer(PointerEvent::Up, button, position);
 }
 
 void Input::InjectPointerMove(Vector2 position) {
+  Told told({Kind::PointerMove, 0, 0, position});
   InputState& s = State();
   s.livePosition = position;
   s.pendingEvents.push_back({PointerEvent::Move, -1, position, kMousePointerId});
 }
 
 void Input::InjectTouchBegan(int64_t touchId, Vector2 position) {
+  Told told({Kind::TouchBegan, 0, touchId, position});
   if (DownFinger(touchId)) {
     InjectTouchMoved(touchId, position);
     return;
@@ -254,6 +278,7 @@ void Input::InjectTouchBegan(int64_t touchId, Vector2 position) {
 }
 
 void Input::InjectTouchMoved(int64_t touchId, Vector2 position) {
+  Told told({Kind::TouchMoved, 0, touchId, position});
   TouchSlot* slot = DownFinger(touchId);
   if (!slot) return;
   InputState& s = State();
@@ -263,11 +288,49 @@ void Input::InjectTouchMoved(int64_t touchId, Vector2 position) {
 }
 
 void Input::InjectTouchEnded(int64_t touchId, Vector2 position) {
+  Told told({Kind::TouchEnded, 0, touchId, position});
   EndTouch(touchId, position, false);
 }
 
 void Input::InjectTouchCanceled(int64_t touchId, Vector2 position) {
+  Told told({Kind::TouchCanceled, 0, touchId, position});
   EndTouch(touchId, position, true);
+}
+
+void Input::SetInjectionObserver(std::function<void(const InjectedInput&)> observer) {
+  State().observer = std::move(observer);
+}
+
+void Input::Inject(const InjectedInput& input) {
+  switch (input.kind) {
+    case Kind::KeyDown:
+      InjectKeyDown(static_cast<KeyCode>(input.code));
+      break;
+    case Kind::KeyUp:
+      InjectKeyUp(static_cast<KeyCode>(input.code));
+      break;
+    case Kind::PointerDown:
+      InjectPointerDown(input.code, input.position);
+      break;
+    case Kind::PointerUp:
+      InjectPointerUp(input.code, input.position);
+      break;
+    case Kind::PointerMove:
+      InjectPointerMove(input.position);
+      break;
+    case Kind::TouchBegan:
+      InjectTouchBegan(input.touchId, input.position);
+      break;
+    case Kind::TouchMoved:
+      InjectTouchMoved(input.touchId, input.position);
+      break;
+    case Kind::TouchEnded:
+      InjectTouchEnded(input.touchId, input.position);
+      break;
+    case Kind::TouchCanceled:
+      InjectTouchCanceled(input.touchId, input.position);
+      break;
+  }
 }
 
 void Input::BeginFrame() {
@@ -290,6 +353,7 @@ void Input::Reset() {
   s.frameTouchCount = 0;
   s.pendingEvents.clear();
   s.frameEvents.clear();
+  s.observer = nullptr;
 }
 
 }  // namespace engine

@@ -27,8 +27,10 @@
 // Positions are screen pixels with the origin at the bottom-left corner, y up; front-ends whose
 // window origin is top-left flip y before injecting. Polling never allocates. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <span>
 
+#include "engine/input/InjectedInput.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector.h"
@@ -91,6 +93,12 @@ class Input {
   static void InjectTouchMoved(int64_t touchId, Vector2 position);
   static void InjectTouchEnded(int64_t touchId, Vector2 position);
   static void InjectTouchCanceled(int64_t touchId, Vector2 position);
+
+  // Recording: each Inject* call made from outside is told to the observer (one; an empty function
+  // for none) before it takes effect, and Inject repeats such a call, so a replay feeds the engine
+  // exactly what a session fed it. Reset forgets the observer.
+  static void SetInjectionObserver(std::function<void(const InjectedInput&)> observer);
+  static void Inject(const InjectedInput& input);
 
   static void BeginFrame();
 

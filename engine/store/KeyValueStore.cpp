@@ -58,6 +58,11 @@ bool KeyValueStore::HasKey(std::string_view key) const {
   return it != _entries.end() && it->second.present;
 }
 
+void KeyValueStore::ForEach(const std::function<void(const std::string&, const StoreValue&)>& visit) const {
+  for (const auto& [key, entry] : _entries)
+    if (entry.present) visit(key, entry.value);
+}
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   const StoreValue* value = Find(key, StoreValueKind::Int);
   return value ? std::get<std::int32_t>(*value) : defaultValue;

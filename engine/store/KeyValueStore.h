@@ -32,6 +32,8 @@ class KeyValueStore {
   [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const;
   [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  // Every present key with its value, committed or not, in no particular order.
+  void ForEach(const std::function<void(const std::string& key, const StoreValue& value)>& visit) const;
 
   // Writing a key with another type replaces its value and type.
   void SetInt(std::string_view key, int value);

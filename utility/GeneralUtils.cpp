@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/random/Random.h"
+#include "utility/NumberText.h"
 
 namespace Vantro::Keldra::Common::Utility {
 namespace {
@@ -20,20 +21,6 @@ using Submodules::VantroFramework::Scripts::Core::PossibleInfiniteLoopException;
 const char* NonFiniteText(double value) {
   if (std::isnan(value)) return "NaN";
   return value > 0 ? "Infinity" : "-Infinity";
-}
-
-// Fixed two decimals with a comma between thousands: "-1,234.50".
-std::string GroupedTwoDecimals(double value) {
-  std::string plain = fmt::format("{:.2f}", value);
-  const size_t digitsStart = plain[0] == '-' ? 1 : 0;
-  const size_t point = plain.find('.');
-  std::string out = plain.substr(0, digitsStart);
-  for (size_t i = digitsStart; i < point; ++i) {
-    if (i > digitsStart && (point - i) % 3 == 0) out += ',';
-    out += plain[i];
-  }
-  out.append(plain, point, std::string::npos);
-  return out;
 }
 
 }  // namespace
@@ -66,7 +53,7 @@ std::string GeneralUtils::FormatNumber(double value) {
 
 std::string GeneralUtils::FormatClampIntegerIfTooClose(double value, double minDistance) {
   const double nearest = std::nearbyint(value);  // the default rounding mode: halves to even
-  if (std::fabs(value - nearest) > minDistance) return GroupedTwoDecimals(value);
+  if (std::fabs(value - nearest) > minDistance) return GroupedFixedDecimals(value, 2);
   if (!std::isfinite(nearest)) return NonFiniteText(nearest);
   return nearest == 0 ? "0" : fmt::format("{:.0f}", nearest);
 }

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/UiTypes.h"
 #include "utility/TriggerEventAdapter.h"
+#include "utility/tweening/TwoWayTweener.h"
 
 namespace Vantro::Keldra::Common::Utility {
 
@@ -14,6 +15,7 @@ void RegisterUtilityTypes() {
     engine::RegisterPhysicsTypes();
     engine::RegisterUiTypes();
     engine::TypeRegistry::Register<TriggerEventAdapter, engine::MonoBehaviour>("TriggerEventAdapter");
+    engine::TypeRegistry::Register<TwoWayTweener, engine::MonoBehaviour>("TwoWayTweener");
     return true;
   }();
   (void)done;

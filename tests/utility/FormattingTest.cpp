@@ -43,6 +43,8 @@ TEST(FormatNumberTest, NearIntegersArePlainAndOthersHaveTwoGroupedDecimals) {
       {999.999, 0.01, "1000"},
       {-0.001, 0.01, "0"},
       {12.25, 0.01, "12.25"},
+      {0.125, 0.01, "0.13"},  // an exact half, away from zero
+      {2.675, 0.01, "2.67"},  // really 2.67499999...
       {kNaN, 0.01, "NaN"},
       {kInf, 0.01, "Infinity"},
       {-kInf, 0.01, "-Infinity"},

@@ -31,6 +31,10 @@ class TransformOf {
       : _transform(engine::IsAlive(object) ? object->transform() : nullptr) {}
   // The transform; MissingReferenceError when it is null or destroyed.
   [[nodiscard]] engine::Transform& Get(const char* operation) const;
+  // The transform, or null when it is null or destroyed.
+  [[nodiscard]] engine::Transform* TryGet() const {
+    return engine::IsAlive(_transform) ? _transform : nullptr;
+  }
 
  private:
   engine::Transform* _transform;

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Transform.h"
@@ -30,7 +30,8 @@ bool SameFloat(float a, float b) {
 
 // The platform's hash of a float: its bits, with both zeros alike and every NaN alike.
 int32_t FloatHash(float value) {
-  uint32_t bits = std::bit_cast<uint32_t>(value);
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);  // the browser build's library has no std::bit_cast
   if (((bits - 1u) & 0x7FFFFFFFu) >= 0x7F800000u) bits &= 0x7F800000u;
   return static_cast<int32_t>(bits);
 }

@@ -12,6 +12,7 @@
 
 #include "app/FrameDrawer.h"
 #include "app/Registration.h"
+#include "app/web/AnimationFramePacer.h"
 #include "app/web/CanvasCommandList.h"
 #include "app/web/WebInput.h"
 #include "app/web/WebState.h"
@@ -60,6 +61,7 @@ struct Page {
   CanvasRenderer renderer{canvas};
   WebInput input;
   WebTimings timings;
+  AnimationFramePacer pacer;
   engine::Vector2 cssSize{1, 1};
   engine::Vector2 pixelSize{1, 1};
   double previousFrameAt = -1;
@@ -97,6 +99,7 @@ void SyncCanvasSize(Page& page) {
 EM_BOOL Frame(double now, void*) {
   Page& page = *g_page;
   if (page.stopped) return EM_FALSE;
+  if (!page.pacer.Due(now, engine::Application::TargetFrameRate())) return EM_TRUE;
   const double dt = page.previousFrameAt < 0
                         ? 0.0
                         : std::clamp((now - page.previousFrameAt) / 1000.0, 0.0, kMaxFrameSeconds);

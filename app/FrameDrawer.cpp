@@ -1,9 +1,14 @@
 #include "app/FrameDrawer.h"
 
+#include "engine/ui/PointerRipple.h"
+#include "engine/ui/UiScaler.h"
+
 namespace digest::app {
 
 void FrameDrawer::Draw(engine::IDrawSurface& surface) {
   _world.Draw(surface);
+  const engine::Vector2 size = surface.Size();
+  engine::DrawPointerRipples(surface, engine::UiScaler(static_cast<int>(size.x), static_cast<int>(size.y)));
   _ui.Draw(surface);
 }
 

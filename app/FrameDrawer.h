@@ -1,6 +1,7 @@
 #pragma once
 // One frame of the game as every front-end shows it (the window, screenshots): the world, cleared
-// to the main camera's background, then the user interface over it, laid out for the surface.
+// to the main camera's background, the ripples of presses over it, then the user interface, laid
+// out for the surface.
 #include "engine/render/DrawSurface.h"
 #include "engine/render/WorldDrawer.h"
 #include "engine/ui/UiDrawer.h"

@@ -1,6 +1,9 @@
 #include "app/GameReadout.h"
 
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <string_view>
 
 #include "engine/scene/Find.h"
 #include "engine/ui/Button.h"
@@ -42,12 +45,28 @@ std::optional<int> ParseLabelNumber(const std::string& text) {
   size_t begin = text.find_first_not_of(" \t");
   size_t end = text.find_last_not_of(" \t");
   if (begin == std::string::npos) return std::nullopt;
-  int value = 0;
   const char* first = text.data() + begin;
   const char* last = text.data() + end + 1;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || ptr != last) return std::nullopt;
-  return value;
+  long long whole = 0;
+  auto [ptr, ec] = std::from_chars(first, last, whole);
+  if (ec != std::errc() || whole < 0) return std::nullopt;
+  // The short form: one decimal at most, then the suffix of a power of a thousand.
+  int tenths = 0;
+  if (ptr + 1 < last && *ptr == '.' && ptr[1] >= '0' && ptr[1] <= '9') {
+    tenths = ptr[1] - '0';
+    ptr += 2;
+  }
+  const std::string_view suffix(ptr, static_cast<size_t>(last - ptr));
+  int power = -1;
+  static constexpr std::string_view kUnits[] = {"", "K", "M", "B", "T"};
+  for (int i = 0; i < 5; ++i)
+    if (suffix == kUnits[i]) power = i;
+  if (suffix.size() == 2 && suffix[0] >= 'a' && suffix[0] <= 'z' && suffix[1] >= 'a' && suffix[1] <= 'z')
+    power = 5 + (suffix[0] - 'a') * 26 + (suffix[1] - 'a');
+  if (power < 0 || (power == 0 && tenths != 0)) return std::nullopt;  // "1.5" is no label's form
+  const double value = (static_cast<double>(whole) + tenths / 10.0) * std::pow(1000.0, power);
+  if (!(value <= static_cast<double>(INT_MAX))) return std::nullopt;
+  return static_cast<int>(std::llround(value));
 }
 
 std::optional<engine::Vector2> ScreenCentreOf(const engine::GameObject& control) {

@@ -28,7 +28,8 @@ struct UpgradeReading {
 [[nodiscard]] std::optional<long long> ReadMoney();
 // Every active upgrade button of the loaded scenes, in scene order.
 [[nodiscard]] std::vector<UpgradeReading> ReadUpgrades();
-// The whole number a label shows ("120", " 45 "); none for anything else.
+// The amount a label shows: a whole number ("120", " 45 ") or a short form ("1.2K" is 1200, "2M");
+// none for anything else, and for amounts beyond the 32-bit range.
 [[nodiscard]] std::optional<int> ParseLabelNumber(const std::string& text);
 
 // The centre of the control's layout rectangle in screen pixels (origin bottom-left, y up), laid out

@@ -7,12 +7,14 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "game/digestion/BoostIndicator.h"
 #include "game/digestion/Bowel.h"
 #include "game/payout/SplineNumberSpawner.h"
 #include "game/score/MoneyView.h"
 #include "game/score/ScoreManager.h"
 #include "game/screen/UiManager.h"
 #include "game/upgrades/UpgradeButton.h"
+#include "game/upgrades/UpgradeButtonView.h"
 #include "game/upgrades/UpgradeManager.h"
 
 namespace {
@@ -35,6 +37,8 @@ void RegisterGameCoreTypes() {
     RegisterOnce<Vantro::Game::UiManager>("UiManager");
     RegisterOnce<UpgradeButton>("UpgradeButton");
     RegisterOnce<UpgradeManager>("UpgradeManager");
+    RegisterOnce<UpgradeButtonView>("UpgradeButtonView");
+    RegisterOnce<BoostIndicator>("BoostIndicator");
     return true;
   }();
   (void)done;

@@ -11,7 +11,11 @@ void FloatingNumberStyle::DescribeFields(Fields<FloatingNumberStyle>& f) {
       .Add("riseDistance", &FloatingNumberStyle::riseDistance)
       .Add("lifetime", &FloatingNumberStyle::lifetime)
       .Add("fadeDuration", &FloatingNumberStyle::fadeDuration)
-      .Add("prefix", &FloatingNumberStyle::prefix);
+      .Add("prefix", &FloatingNumberStyle::prefix)
+      .Add("popScale", &FloatingNumberStyle::popScale)
+      .Add("popDuration", &FloatingNumberStyle::popDuration)
+      .Add("drift", &FloatingNumberStyle::drift)
+      .Add("shadowColor", &FloatingNumberStyle::shadowColor);
 }
 
 const FloatingNumberPopUp& FloatingNumber::Spawn(Vector3 worldPosition, int value) const {

@@ -3,6 +3,10 @@
 //
 // A pop-up shows `prefix` followed by its number, rises `riseDistance` world units (easing out) over
 // `lifetime` seconds of scaled time, and fades to transparent during the last `fadeDuration` seconds.
+// It pops: it appears at `popScale` times its size and settles to its size over `popDuration`
+// seconds; and it drifts `drift` world units sideways over its life, to the right and to the left
+// by turns, so numbers spawned at one place fan out. A `shadowColor` with alpha draws the text a
+// second time under it, offset by a tenth of its size, so it reads over any background.
 // `fontSize` is in pixels at the reference resolution (1080x1920) and scales with the screen height.
 #include <string>
 
@@ -24,6 +28,10 @@ struct FloatingNumberStyle {
   float lifetime = 1;
   float fadeDuration = 0.5f;
   std::string prefix;
+  float popScale = 1;
+  float popDuration = 0.15f;
+  float drift = 0;
+  Color shadowColor = Color::Clear();
 
   static void DescribeFields(Fields<FloatingNumberStyle>& f);
 };

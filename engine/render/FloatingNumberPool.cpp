@@ -12,12 +12,15 @@ float NonNegative(float v) {
   return std::isfinite(v) && v > 0 ? v : 0.0f;
 }
 
-// Moves and fades a pop-up to its age: the rise eases out (quadratic), the fade is linear.
+// Moves, fades and sizes a pop-up to its age: the rise and the drift ease out (quadratic), the fade
+// is linear, the pop settles from popScale to 1 easing out.
 void Place(FloatingNumberPopUp& p) {
   float progress = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
   float eased = 1.0f - (1.0f - progress) * (1.0f - progress);
-  p.position = p.origin + Vector3{0, p.riseDistance * eased, 0};
+  p.position = p.origin + Vector3{p.drift * eased, p.riseDistance * eased, 0};
   p.alpha = p.fadeDuration > 0 ? std::clamp((p.lifetime - p.age) / p.fadeDuration, 0.0f, 1.0f) : 1.0f;
+  const float popLeft = p.popDuration > 0 ? std::clamp(1.0f - p.age / p.popDuration, 0.0f, 1.0f) : 0.0f;
+  p.scale = 1.0f + (p.popScale - 1.0f) * popLeft * popLeft;
 }
 
 }  // namespace
@@ -60,6 +63,12 @@ FloatingNumberPopUp& FloatingNumberPool::Spawn(const FloatingNumberStyle& style,
   p.riseDistance = std::isfinite(style.riseDistance) ? style.riseDistance : 0.0f;
   p.lifetime = NonNegative(style.lifetime);
   p.fadeDuration = NonNegative(style.fadeDuration);
+  p.popScale = std::isfinite(style.popScale) && style.popScale > 0 ? style.popScale : 1.0f;
+  p.popDuration = NonNegative(style.popDuration);
+  const float drift = std::isfinite(style.drift) ? style.drift : 0.0f;
+  p.drift = _driftLeft ? -drift : drift;
+  _driftLeft = !_driftLeft;
+  p.shadowColor = style.shadowColor;
 
   size_t prefix = std::min(style.prefix.size(), FloatingNumberStyle::kMaxPrefix);
   std::memcpy(p.text.data(), style.prefix.data(), prefix);

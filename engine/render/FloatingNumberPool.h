@@ -19,6 +19,7 @@ struct FloatingNumberPopUp {
   Vector3 origin;    // where it was spawned
   Vector3 position;  // where it is now
   float alpha = 1;   // opacity multiplier, 1 to 0
+  float scale = 1;   // size multiplier: popScale at spawn, 1 once settled
   float age = 0;     // seconds since spawn
   int value = 0;
   Color color;
@@ -26,6 +27,10 @@ struct FloatingNumberPopUp {
   float riseDistance = 0;
   float lifetime = 0;
   float fadeDuration = 0;
+  float popScale = 1;
+  float popDuration = 0;
+  float drift = 0;  // signed: this pop-up's side
+  Color shadowColor;
   std::array<char, kTextCapacity> text{};
   uint8_t textLength = 0;
 
@@ -62,6 +67,7 @@ class FloatingNumberPool {
   std::vector<uint32_t> _free;  // slot indices, taken from the back
   std::vector<uint32_t> _live;  // slot indices in spawn order
   size_t _growths = 0;
+  bool _driftLeft = false;  // the side of the next spawn's drift
 };
 
 }  // namespace engine

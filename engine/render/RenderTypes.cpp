@@ -3,6 +3,7 @@
 #include "engine/core/ScriptableObject.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/render/BackgroundGradient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FloatingNumber.h"
 #include "engine/render/FloatingNumberLayer.h"
@@ -25,6 +26,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Register<FloatingNumberLayer, MonoBehaviour>("FloatingNumberLayer");
     TypeRegistry::Register<LegacyAnimation, MonoBehaviour>("LegacyAnimation");
     TypeRegistry::Register<Camera, Behaviour>("Camera");
+    TypeRegistry::Register<BackgroundGradient, Behaviour>("BackgroundGradient");
     return true;
   }();
   (void)done;

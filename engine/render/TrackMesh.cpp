@@ -1,6 +1,7 @@
 #include "engine/render/TrackMesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
@@ -72,12 +73,42 @@ void TrackMesh::BuildMarkers(std::vector<Vector3>& out) const {
     if (m >= 0 && m <= 1) out.push_back(s->EvaluatePosition(m));
 }
 
+void TrackMesh::BuildGates(std::vector<TrackGate>& out) const {
+  out.clear();
+  const Spline* s = spline();
+  if (!s) return;
+  for (float m : markers) {
+    if (!(m >= 0 && m <= 1)) continue;
+    const Vector3 tangent = s->EvaluateTangent(m);
+    const float length = std::sqrt(tangent.x * tangent.x + tangent.y * tangent.y);
+    // A spline that stands still there has no direction: the gate spans it horizontally.
+    const Vector3 across =
+        length > 1e-6f ? Vector3{-tangent.y / length, tangent.x / length, 0} : Vector3{1, 0, 0};
+    out.push_back({s->EvaluatePosition(m), across});
+  }
+}
+
+TubeShade TrackMesh::Shade() const {
+  const Color c = TubeColor();
+  const float k = std::isfinite(edgeShade) ? std::max(edgeShade, 0.0f) : 1.0f;
+  const float h = std::isfinite(highlightMix) ? std::clamp(highlightMix, 0.0f, 1.0f) : 0.0f;
+  return {{c.r * k, c.g * k, c.b * k, c.a},
+          c,
+          {c.r + (1 - c.r) * h, c.g + (1 - c.g) * h, c.b + (1 - c.b) * h, c.a}};
+}
+
 void TrackMesh::DescribeFields(Fields<TrackMesh>& f) {
   f.Add("width", &TrackMesh::width)
       .Add("bulbScale", &TrackMesh::bulbScale)
       .Add("samples", &TrackMesh::samples)
       .Add("markers", &TrackMesh::markers)
-      .Add("markerColor", &TrackMesh::markerColor);
+      .Add("markerColor", &TrackMesh::markerColor)
+      .Add("gateLength", &TrackMesh::gateLength)
+      .Add("gateWidth", &TrackMesh::gateWidth)
+      .Add("edgeShade", &TrackMesh::edgeShade)
+      .Add("highlightMix", &TrackMesh::highlightMix)
+      .Add("bulbShade", &TrackMesh::bulbShade)
+      .Add("bulbHighlight", &TrackMesh::bulbHighlight);
 }
 
 }  // namespace engine

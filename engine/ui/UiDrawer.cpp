@@ -5,8 +5,11 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/Resources.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ShapeSprite.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -64,17 +67,53 @@ Color UiDrawer::TintOf(const Image* image) const {
   return tint;
 }
 
+const ShapeSprite* UiDrawer::SpriteOf(const Image& image) {
+  const std::string& name = image.sprite();
+  if (name.empty()) return nullptr;
+  for (const SpriteEntry& e : _sprites)
+    if (e.name == name) return e.sprite.Get();
+  SpriteEntry& entry = _sprites.emplace_back();
+  entry.name = name;
+  try {
+    if (ShapeSprite* sprite = Resources::Load<ShapeSprite>(name))
+      entry.sprite = Ref<ShapeSprite>(sprite);
+    else
+      Log::WarningF("UiDrawer: no ShapeSprite named '{}' (the Image on '{}'); drawing a plain rectangle",
+                    name, image.gameObject()->Name());
+  } catch (const std::exception& e) {
+    Log::WarningF(
+        "UiDrawer: the sprite '{}' (the Image on '{}') cannot be loaded ({}); drawing a plain rectangle",
+        name, image.gameObject()->Name(), e.what());
+  }
+  return entry.sprite.Get();
+}
+
 void UiDrawer::DrawImage(IDrawSurface& surface, const Image& image, const Rect& reference,
                          const UiScaler& scaler, float alpha) {
-  Color color = Multiply(image.color(), TintOf(&image));
+  const Color tint = TintOf(&image);
+  Color color = Multiply(image.color(), tint);
   color.a *= alpha;
   if (color.a <= 0) return;
+  const ShapeSprite* sprite = SpriteOf(image);
+  const bool radial = image.type() == ImageType::Filled && image.fillMethod() == FillMethod::Radial360;
+  if (sprite && !radial) {
+    const Rect filled = image.FilledRect(reference);
+    if (filled.width > 0 && filled.height > 0)
+      sprite->Draw(surface, ToSurface(filled, scaler), image.color(), tint, alpha);
+    return;
+  }
   if (image.type() == ImageType::Filled && image.fillMethod() == FillMethod::Radial360) {
+    // A round sprite makes the sector a slice of its inscribed circle.
+    const bool round = sprite && sprite->cornerRadius >= 0.5f;
     const float degrees = image.FillDegrees();
-    if (degrees >= 360.0f)
-      surface.FillRect(ToSurface(reference, scaler), color);
+    const Rect pixels = ToSurface(reference, scaler);
+    if (degrees >= 360.0f && round)
+      surface.FillCircle({pixels.x + pixels.width * 0.5f, pixels.y + pixels.height * 0.5f},
+                         std::min(pixels.width, pixels.height) * 0.5f, color);
+    else if (degrees >= 360.0f)
+      surface.FillRect(pixels, color);
     else if (degrees > 0)
-      DrawRadial(surface, ToSurface(reference, scaler), degrees, image.fillClockwise(), color);
+      DrawRadial(surface, pixels, degrees, image.fillClockwise(), round, color);
     return;
   }
   const Rect filled = image.FilledRect(reference);
@@ -85,8 +124,9 @@ void UiDrawer::DrawImage(IDrawSurface& surface, const Image& image, const Rect& 
 // A sector of the rectangle from the top, as one polyline of spokes from the centre to the edge,
 // close enough together that their round ends merge into a filled area.
 void UiDrawer::DrawRadial(IDrawSurface& surface, const Rect& pixels, float degrees, bool clockwise,
-                          Color color) {
-  const float hw = pixels.width * 0.5f, hh = pixels.height * 0.5f;
+                          bool round, Color color) {
+  float hw = pixels.width * 0.5f, hh = pixels.height * 0.5f;
+  if (round) hw = hh = std::min(hw, hh);
   if (!(hw > 0.5f && hh > 0.5f)) return;
   const Vector2 center{pixels.x + hw, pixels.y + hh};
   const float reach = std::sqrt(hw * hw + hh * hh);
@@ -99,8 +139,9 @@ void UiDrawer::DrawRadial(IDrawSurface& surface, const Rect& pixels, float degre
   auto rim = [&](int i) {
     const float angle = step * static_cast<float>(i);
     const Vector2 dir{side * std::sin(angle), -std::cos(angle)};
-    float t = std::min(std::abs(dir.x) > 1e-6f ? hw / std::abs(dir.x) : reach,
-                       std::abs(dir.y) > 1e-6f ? hh / std::abs(dir.y) : reach);
+    float t = round ? hw
+                    : std::min(std::abs(dir.x) > 1e-6f ? hw / std::abs(dir.x) : reach,
+                               std::abs(dir.y) > 1e-6f ? hh / std::abs(dir.y) : reach);
     t = std::max(0.0f, t - width * 0.5f);  // the spoke's round end stays inside the rectangle
     return center + dir * t;
   };

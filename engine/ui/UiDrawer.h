@@ -3,14 +3,19 @@
 // the surface already (the world). Controls come from UiElementList, in its order: top-level
 // canvases by sorting order, a parent before its children, later siblings on top.
 //
-// Per control, its Image first: a rectangle of its colour (sprites are drawn as that rectangle),
-// tinted by a Button that targets it (the button's normal colour while it takes clicks, its
-// disabled colour otherwise), cut to its fill amount when filled. Then its Text, one line per '\n',
+// Per control, its Image first: a rectangle of its colour, or the ShapeSprite its `sprite` names
+// (a sprite that cannot be loaded is reported once and drawn as the rectangle), tinted by a Button
+// that targets it (the button's normal colour while it takes clicks, its disabled colour
+// otherwise), cut to its fill amount when filled (a radial fill of a round sprite is a slice of
+// its circle). Then its Text, one line per '\n',
 // aligned in the rectangle; font sizes scale with the layout. Every colour's alpha is multiplied by
 // the control's combined canvas-group alpha. Disabled Image and Text components are not drawn.
 // Buffers are kept between frames. Main thread only.
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 #include "engine/math/Vector.h"
 #include "engine/render/DrawSurface.h"
@@ -20,6 +25,7 @@
 namespace engine {
 
 class Image;
+class ShapeSprite;
 class Text;
 
 class UiDrawer {
@@ -38,13 +44,23 @@ class UiDrawer {
  private:
   void DrawImage(IDrawSurface& surface, const Image& image, const Rect& reference, const UiScaler& scaler,
                  float alpha);
-  void DrawRadial(IDrawSurface& surface, const Rect& pixels, float degrees, bool clockwise, Color color);
+  // `round`: the sector of the rectangle's inscribed circle instead of the rectangle's.
+  void DrawRadial(IDrawSurface& surface, const Rect& pixels, float degrees, bool clockwise, bool round,
+                  Color color);
   void DrawLabel(IDrawSurface& surface, const Text& text, const Rect& pixels, float scale, float alpha);
   [[nodiscard]] Color TintOf(const Image* image) const;
+  // The sprite an image names, loaded once per name; null for none or one that cannot be loaded.
+  [[nodiscard]] const ShapeSprite* SpriteOf(const Image& image);
+
+  struct SpriteEntry {
+    std::string name;
+    Ref<ShapeSprite> sprite;  // empty: the name did not load (reported once)
+  };
 
   UiElementList _elements;
   std::vector<std::pair<const Image*, Color>> _tints;  // images targeted by buttons
   std::vector<Vector2> _points;
+  std::vector<SpriteEntry> _sprites;
 };
 
 }  // namespace engine

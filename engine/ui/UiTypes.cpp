@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/core/ScriptableObject.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
+#include "engine/ui/PointerRipple.h"
+#include "engine/ui/ShapeSprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
@@ -24,6 +27,8 @@ void RegisterUiTypes() {
     TypeRegistry::Register<Button, MonoBehaviour>("Button");
     TypeRegistry::Register<EventSystem, MonoBehaviour>("EventSystem");
     TypeRegistry::Register<PointerArea, MonoBehaviour>("PointerArea");
+    TypeRegistry::Register<ShapeSprite, ScriptableObject>("ShapeSprite");
+    TypeRegistry::Register<PointerRipple, PointerArea>("PointerRipple");
     return true;
   }();
   (void)done;

@@ -1,7 +1,5 @@
 #include "game/score/ScoreManager.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
@@ -10,6 +8,7 @@
 #include "framework/event_bus/EventBus.h"
 #include "game/events/GameEvents.h"
 #include "game/score/SaturatingMath.h"
+#include "game/score/ShortNumber.h"
 #include "game/screen/UiManager.h"
 
 namespace Vantro::Game {
@@ -63,8 +62,10 @@ void ScoreManager::ShowBalance() const {
   engine::Ref<UiManager> screen = UiManager::Instance();
   if (!screen) return;  // the application is quitting
   if (engine::Text* label = screen->ScoreCounter().Get()) {
-    // At most 11 characters: the text stays in the string's inline buffer, so this never allocates.
-    label->SetText(fmt::format_int(scoreCount).str());
+    // Short ("12.5K"), so it reads at a glance; it stays in the string's inline buffer. A balance
+    // below zero (a damaged save) shows as the debt it is, not as 0.
+    label->SetText(scoreCount < 0 ? "-" + ShortNumber(-static_cast<double>(scoreCount))
+                                  : ShortNumber(scoreCount));
   }
 }
 

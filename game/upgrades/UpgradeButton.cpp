@@ -1,7 +1,5 @@
 #include "game/upgrades/UpgradeButton.h"
 
-#include <fmt/format.h>
-
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -16,6 +14,7 @@
 #include "game/payout/SplineNumberSpawner.h"
 #include "game/score/SaturatingMath.h"
 #include "game/score/ScoreManager.h"
+#include "game/score/ShortNumber.h"
 #include "game/upgrades/UpgradeCost.h"
 
 using Vantro::Game::SaturatingNegate;
@@ -83,7 +82,7 @@ void UpgradeButton::MakePassive() {
 }
 
 void UpgradeButton::ShowCost() {
-  if (engine::Text* label = upgradeCostText.Get()) label->SetText(fmt::format_int(upgradeCost).str());
+  if (engine::Text* label = upgradeCostText.Get()) label->SetText(Vantro::Game::ShortNumber(upgradeCost));
 }
 
 // Configuration faults are reported, not repaired: the button still works as configured.

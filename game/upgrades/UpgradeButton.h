@@ -23,7 +23,7 @@ class UpgradeButton : public engine::MonoBehaviour {
   static constexpr const char* kCostKeySuffix = "cost";
 
   engine::Ref<engine::Button> upgradeButton;
-  engine::Ref<engine::Text> upgradeCostText;  // the price, or "MAX"
+  engine::Ref<engine::Text> upgradeCostText;  // the price in the short form ("1.2K"), or "MAX"
   engine::CallbackList onClickEvent;          // the upgrade's action, run on each purchase
   std::string upgradeName;                    // the key of the stored level
   int maxUpgradeLevel = 0;

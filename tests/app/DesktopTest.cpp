@@ -258,7 +258,8 @@ TEST_F(DesktopWindowTest, FramesAreDrawnIntoTheWindowAndItsSizeIsTheScreen) {
   auto picture = engine::ReadPng(options.screenshotFile, error);
   ASSERT_TRUE(picture) << error;
   ASSERT_EQ(picture->Width(), 300);
-  EXPECT_EQ(picture->At(150, 200), (engine::Rgba8{0, 255, 0, 255}));  // the track's middle
+  // The track's middle: its highlight, the green 45% of the way to white.
+  EXPECT_EQ(picture->At(150, 200), (engine::Rgba8{115, 255, 115, 255}));
   EXPECT_EQ(picture->At(150, 250), (engine::Rgba8{0, 0, 0, 255}));
 }
 

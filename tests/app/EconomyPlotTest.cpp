@@ -66,7 +66,7 @@ TEST(EconomyPlotTest, WriteFailsWithAMessageForAFolderThatIsMissing) {
   EXPECT_FALSE(plot.Write("/nonexistent-folder/economy.svg"));
 }
 
-TEST(GameReadoutTest, ReadsOnlyWholeNumbersFromPriceLabels) {
+TEST(GameReadoutTest, ReadsWholeNumbersAndShortFormsFromPriceLabels) {
   struct Case {
     const char* text;
     std::optional<int> value;
@@ -78,7 +78,17 @@ TEST(GameReadoutTest, ReadsOnlyWholeNumbersFromPriceLabels) {
                         {"", std::nullopt},
                         {"12a", std::nullopt},
                         {"1 2", std::nullopt},
-                        {"99999999999", std::nullopt}};
+                        {"99999999999", std::nullopt},
+                        {"1.2K", 1200},
+                        {"2K", 2000},
+                        {" 2.5M ", 2'500'000},
+                        {"2.1B", 2'100'000'000},
+                        {"2.2B", std::nullopt},
+                        {"1aa", std::nullopt},
+                        {"1.5", std::nullopt},
+                        {"1.2k", std::nullopt},
+                        {"1.K", std::nullopt},
+                        {"-3", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(ParseLabelNumber(c.text), c.value) << '"' << c.text << '"';
 }
 

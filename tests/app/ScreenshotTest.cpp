@@ -15,7 +15,8 @@ constexpr Rgba8 kBackground{32, 32, 32, 255};
 constexpr Rgba8 kTrack{51, 102, 255, 255};
 
 // A headless run of the fixture scene: a camera at 100 pixels per unit (at 540 x 960), a track
-// from (-2, 0) to (2, 0) 0.4 units wide, and a white title label across the top 200 layout units.
+// from (-2, 0) to (2, 0) 0.4 units wide in one flat colour (no shading), and a white title label
+// across the top 200 layout units.
 class ScreenshotTest : public ::testing::Test {
  protected:
   int RunWith(std::vector<std::string> extra) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/render/FloatingNumber.h"
@@ -46,6 +48,33 @@ TEST(RenderFloatingNumberPoolTest, APopUpRisesAndFadesOverItsLifetimeThenEnds) {
   EXPECT_EQ(pool.LiveCount(), 1u);
   pool.Update(0.25f);
   EXPECT_EQ(pool.LiveCount(), 0u) << "ended at exactly its lifetime";
+}
+
+TEST(RenderFloatingNumberPoolTest, APopUpPopsAndDriftsToAlternateSides) {
+  FloatingNumberStyle style = Style(1, 0.5f, 2);
+  style.popScale = 1.5f;
+  style.popDuration = 0.2f;
+  style.drift = 0.4f;
+  FloatingNumberPool pool;
+  EXPECT_FLOAT_EQ(pool.Spawn(style, {0, 0, 0}, 1).scale, 1.5f) << "it appears large";
+  pool.Spawn(style, {0, 0, 0}, 2);
+  pool.Update(0.1f);  // halfway through the pop: a quarter of the extra size left (eased out)
+  std::vector<const FloatingNumberPopUp*> live;
+  pool.ForEachLive([&](const FloatingNumberPopUp& q) { live.push_back(&q); });
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_FLOAT_EQ(live[0]->scale, 1.125f);
+  const float eased = 1 - 0.9f * 0.9f;
+  EXPECT_FLOAT_EQ(live[0]->position.x, 0.4f * eased) << "the first drifts right";
+  EXPECT_FLOAT_EQ(live[1]->position.x, -0.4f * eased) << "the next one left";
+  pool.Update(0.2f);
+  EXPECT_FLOAT_EQ(live[0]->scale, 1) << "settled after the pop";
+  pool.Update(0.7f);
+  EXPECT_EQ(pool.LiveCount(), 0u);
+  // A pop that is not a number, or not positive, is no pop instead of a poisoned size.
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), -2.0f, 0.0f}) {
+    style.popScale = bad;
+    EXPECT_FLOAT_EQ(pool.Spawn(style, {0, 0, 0}, 3).scale, 1) << bad;
+  }
 }
 
 TEST(RenderFloatingNumberPoolTest, AWarmPoolReusesItsSlotsWithoutGrowing) {

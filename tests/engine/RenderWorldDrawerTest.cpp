@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/render/BackgroundGradient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FloatingNumbers.h"
 #include "engine/render/Material.h"
@@ -62,31 +65,85 @@ void ExpectPoint(Vector2 actual, Vector2 expected) {
   EXPECT_NEAR(actual.y, expected.y, 0.05f);
 }
 
-TEST_F(RenderWorldDrawerTest, ATrackIsATubeWithItsBulbsInScreenPixels) {
+TEST_F(RenderWorldDrawerTest, ATrackIsAShadedTubeWithGatesAndBulbsInScreenPixels) {
   TrackMesh* track = MakeTrack("Bowel", {{-2, 0, 0}, {2, 0, 0}}, {0, 0, 1, 1});
+  track->markers = {0.75f};
+  track->edgeShade = 0.5f;
+  track->highlightMix = 0.25f;
+  track->bulbShade = 0.5f;
+  track->bulbHighlight = 0.8f;
   AddBulb(track, 0.25f, {1, 0, 0, 1});
   drawer.Draw(surface);
 
   const auto& calls = surface.Calls();
-  ASSERT_EQ(calls.size(), 3u);
+  ASSERT_EQ(calls.size(), 8u);
   EXPECT_EQ(calls[0].kind, Kind::Clear);
   EXPECT_EQ(calls[0].color, camera->backgroundColor);
 
   const DrawCall& tube = calls[1];
-  ASSERT_EQ(tube.kind, Kind::StrokePolyline);
+  ASSERT_EQ(tube.kind, Kind::StrokeTube);
   ASSERT_EQ(tube.points.size(), 3u);
   ExpectPoint(tube.points[0], {340, 960});
   ExpectPoint(tube.points[1], {540, 960});
   ExpectPoint(tube.points[2], {740, 960});
   EXPECT_FLOAT_EQ(tube.width, 50) << "half a unit at 100 pixels per unit";
-  EXPECT_EQ(tube.color, (Color{0, 0, 1, 1}));
+  EXPECT_EQ(tube.shade.body, (Color{0, 0, 1, 1}));
+  EXPECT_EQ(tube.shade.edge, (Color{0, 0, 0.5f, 1}));
+  EXPECT_EQ(tube.shade.highlight, (Color{0.25f, 0.25f, 1, 1}));
   EXPECT_FALSE(tube.closed);
 
-  const DrawCall& bulb = calls[2];
-  ASSERT_EQ(bulb.kind, Kind::FillCircle);
-  ExpectPoint(bulb.position, {440, 960});
-  EXPECT_FLOAT_EQ(bulb.radius, 50) << "diameter twice the width";
-  EXPECT_EQ(bulb.color, (Color{1, 0, 0, 1}));
+  // The gate at 3/4: a bar across the horizontal tube, 1.3 widths long, with a post at each end.
+  const DrawCall& gate = calls[2];
+  ASSERT_EQ(gate.kind, Kind::StrokePolyline);
+  ASSERT_EQ(gate.points.size(), 2u);
+  EXPECT_NEAR(gate.points[0].x, 640, 0.05f);
+  EXPECT_NEAR(gate.points[1].x, 640, 0.05f);
+  EXPECT_NEAR(std::abs(gate.points[1].y - gate.points[0].y), 65, 0.05f);
+  EXPECT_NEAR((gate.points[0].y + gate.points[1].y) / 2, 960, 0.05f);
+  EXPECT_FLOAT_EQ(gate.width, 50 * track->gateWidth);
+  EXPECT_EQ(gate.color, track->markerColor);
+  EXPECT_EQ(calls[3].kind, Kind::FillCircle);
+  ExpectPoint(calls[3].position, gate.points[0]);
+  EXPECT_EQ(calls[4].kind, Kind::FillCircle);
+  ExpectPoint(calls[4].position, gate.points[1]);
+
+  // The bulb: its darker rim, its body a little above centre, a white glint up and to the left.
+  const DrawCall& rim = calls[5];
+  ASSERT_EQ(rim.kind, Kind::FillCircle);
+  ExpectPoint(rim.position, {440, 960});
+  EXPECT_FLOAT_EQ(rim.radius, 50) << "diameter twice the width";
+  EXPECT_EQ(rim.color, (Color{0.5f, 0, 0, 1}));
+  const DrawCall& body = calls[6];
+  EXPECT_EQ(body.color, (Color{1, 0, 0, 1}));
+  EXPECT_LT(body.radius, rim.radius);
+  EXPECT_LT(body.position.y, 960);
+  const DrawCall& glint = calls[7];
+  EXPECT_EQ(glint.color, (Color{1, 1, 1, 0.8f}));
+  EXPECT_LT(glint.position.x, 440);
+  EXPECT_LT(glint.position.y, body.position.y);
+}
+
+TEST_F(RenderWorldDrawerTest, ACameraWithABackgroundGradientClearsToIt) {
+  auto* gradient = camera->gameObject()->AddComponent<BackgroundGradient>();
+  gradient->top = {1, 0, 0, 1};
+  gradient->middle = {0, 1, 0, 1};
+  gradient->bottom = {0, 0, 1, 1};
+  gradient->middleAt = 0.25f;
+  drawer.Draw(surface);
+  auto bands = surface.CallsOf(Kind::FillRoundedRect);
+  ASSERT_EQ(bands.size(), 2u);
+  EXPECT_EQ(bands[0]->rect, (Rect{0, 0, 1080, 480}));
+  EXPECT_EQ(bands[0]->color, gradient->top);
+  EXPECT_EQ(bands[0]->bottom, gradient->middle);
+  EXPECT_EQ(bands[1]->rect, (Rect{0, 480, 1080, 1440}));
+  EXPECT_EQ(bands[1]->color, gradient->middle);
+  EXPECT_EQ(bands[1]->bottom, gradient->bottom);
+
+  surface.Reset();
+  gradient->SetEnabled(false);
+  drawer.Draw(surface);
+  EXPECT_TRUE(surface.CallsOf(Kind::FillRoundedRect).empty());
+  EXPECT_EQ(surface.Calls()[0].color, camera->backgroundColor);
 }
 
 TEST_F(RenderWorldDrawerTest, TracksDrawBackToFrontAndHiddenOnesNotAtAll) {
@@ -97,11 +154,11 @@ TEST_F(RenderWorldDrawerTest, TracksDrawBackToFrontAndHiddenOnesNotAtAll) {
   MakeTrack("RendererOff", {{0, 3, 0}, {1, 3, 0}}, {1, 1, 1, 1})->meshRenderer()->SetEnabled(false);
   MakeTrack("TrackOff", {{0, 3, 0}, {1, 3, 0}}, {1, 1, 1, 1})->SetEnabled(false);
   drawer.Draw(surface);
-  auto tubes = surface.CallsOf(Kind::StrokePolyline);
+  auto tubes = surface.CallsOf(Kind::StrokeTube);
   ASSERT_EQ(tubes.size(), 3u);
-  EXPECT_EQ(tubes[0]->color, (Color{0, 1, 0, 1}));
-  EXPECT_EQ(tubes[1]->color, (Color{0, 0, 1, 1}));
-  EXPECT_EQ(tubes[2]->color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(tubes[0]->shade.body, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(tubes[1]->shade.body, (Color{0, 0, 1, 1}));
+  EXPECT_EQ(tubes[2]->shade.body, (Color{1, 0, 0, 1}));
 }
 
 TEST_F(RenderWorldDrawerTest, LiveFloatingNumbersAreDrawnOnTopWithTheirAlpha) {
@@ -141,7 +198,7 @@ TEST_F(RenderWorldDrawerTest, TheViewFollowsTheCameraAndTheScreenSize) {
   style.riseDistance = 0;
   FloatingNumbers::Spawn(style, {1, 1, 0}, 1);
   drawer.Draw(half);
-  auto tubes = half.CallsOf(Kind::StrokePolyline);
+  auto tubes = half.CallsOf(Kind::StrokeTube);
   ASSERT_EQ(tubes.size(), 1u);
   ExpectPoint(tubes[0]->points.front(), {270, 480});
   ExpectPoint(tubes[0]->points.back(), {320, 480});
@@ -162,7 +219,7 @@ TEST_F(RenderWorldDrawerTest, WithoutACameraTheDefaultViewIsUsed) {
   drawer.Draw(surface);
   ASSERT_FALSE(surface.Calls().empty());
   EXPECT_EQ(surface.Calls()[0].color, Color::Black());
-  auto tubes = surface.CallsOf(Kind::StrokePolyline);
+  auto tubes = surface.CallsOf(Kind::StrokeTube);
   ASSERT_EQ(tubes.size(), 1u);
   ExpectPoint(tubes[0]->points.front(), {540, 960});
   {

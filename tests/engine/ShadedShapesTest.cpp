@@ -85,11 +85,11 @@ TEST_F(ShadedShapesTest, ATubeIsHighlightedAlongItsMiddleAndDarkAtItsRim) {
   const TubeShade shade{kBlue, {0, 1, 0, 1}, kRed};
   surface.StrokeTube(points, 40, shade, false);
   EXPECT_EQ(At(50, 49), (Rgba8{255, 0, 0, 255})) << "the centre line is the highlight";
-  EXPECT_EQ(At(50, 40).g, 255) << "halfway to the rim is the body";
+  EXPECT_EQ(At(50, 38).g, 255) << "over half way to the rim is the body";
   EXPECT_GT(At(50, 31).b, 200) << "next to the rim is nearly the edge colour";
   EXPECT_LT(At(50, 31).g, 60);
   EXPECT_TRUE(Untouched(50, 28));
-  EXPECT_EQ(At(50, 40), At(50, 59)) << "both sides alike";
+  EXPECT_EQ(At(50, 38), At(50, 61)) << "both sides alike";
 }
 
 TEST_F(ShadedShapesTest, ATubeCoversThePixelsOfTheSameStrokeWhereverItsSegmentsMeet) {
@@ -104,10 +104,10 @@ TEST_F(ShadedShapesTest, ATubeCoversThePixelsOfTheSameStrokeWhereverItsSegmentsM
   for (size_t i = 0; i < stroke.Picture().Pixels().size(); ++i) {
     const int a = stroke.Picture().Pixels()[i].r, b = surface.Picture().Pixels()[i].r;
     EXPECT_LE(std::abs(a - b), 3) << "pixel " << i % 100 << "," << i / 100;
-    differing += a != b;
+    differing += std::abs(a - b) > 1;
     covered += a != 0;
   }
-  EXPECT_LT(differing, covered / 10) << "only edge pixels round differently";
+  EXPECT_LT(differing, covered / 20) << "beyond a level of rounding, only a few edge pixels differ";
   // A second tube starts from a clean slate: nothing of the first one's distances is left over.
   surface.Clear(kBlack);
   const std::array<Vector2, 2> shortTube{Vector2{10, 10}, Vector2{20, 10}};

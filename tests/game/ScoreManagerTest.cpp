@@ -64,6 +64,7 @@ struct SaturationCase {
   int start;
   int gain;
   int expected;
+  const char* label;  // the balance at a glance
 };
 class ScoreSaturationTest : public ScoreManagerTest, public ::testing::WithParamInterface<SaturationCase> {};
 
@@ -76,15 +77,15 @@ TEST_P(ScoreSaturationTest, TheBalanceStopsAtTheEndsOfTheRangeInsteadOfWrapping)
   scores->ChangeScoreCount(c.gain);
   EXPECT_EQ(scores->ScoreCount(), c.expected);
   EXPECT_EQ(PlayerPrefs::GetInt("Money"), c.expected);
-  EXPECT_EQ(scoreLabel->text(), std::to_string(c.expected));
+  EXPECT_EQ(scoreLabel->text(), c.label);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreSaturationTest,
-                         ::testing::Values(SaturationCase{"Above", INT_MAX - 5, 10, INT_MAX},
-                                           SaturationCase{"Below", INT_MIN + 5, -10, INT_MIN},
-                                           SaturationCase{"ExactlyTheTop", INT_MAX - 10, 10, INT_MAX},
-                                           SaturationCase{"FromTheTopDown", INT_MAX, -1, INT_MAX - 1},
-                                           SaturationCase{"SpendEverything", INT_MIN, INT_MAX, -1}),
+                         ::testing::Values(SaturationCase{"Above", INT_MAX - 5, 10, INT_MAX, "2.1B"},
+                                           SaturationCase{"Below", INT_MIN + 5, -10, INT_MIN, "-2.1B"},
+                                           SaturationCase{"ExactlyTheTop", INT_MAX - 10, 10, INT_MAX, "2.1B"},
+                                           SaturationCase{"FromTheTopDown", INT_MAX, -1, INT_MAX - 1, "2.1B"},
+                                           SaturationCase{"SpendEverything", INT_MIN, INT_MAX, -1, "-1"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(SaturatingMathTest, NegatingTheLowestValueGivesTheHighest) {

@@ -191,7 +191,7 @@ TEST_F(UpgradeButtonTest, APriceBeyondTheRangeStopsAtItsTop) {
   ASSERT_TRUE(u.button->Click());
   EXPECT_EQ(u.upgrade->upgradeCost, INT_MAX);
   EXPECT_EQ(PlayerPrefs::GetInt("Speedcost"), INT_MAX);
-  EXPECT_EQ(u.label->text(), "2147483647");
+  EXPECT_EQ(u.label->text(), "2.1B");
   EXPECT_EQ(scores->ScoreCount(), INT_MAX - 2'000'000'000);
   Frames(1, 0);
   EXPECT_FALSE(u.button->interactable());

@@ -80,10 +80,10 @@ float SmoothStep(float t) {
 
 // The tube's colour at `t`, the distance from its centre line as a fraction of its half width.
 Color TubeColorAt(const TubeShade& shade, float t) {
-  if (t < 0.15f) return shade.highlight;
-  if (t < 0.35f) return Lerp(shade.highlight, shade.body, SmoothStep((t - 0.15f) / 0.2f));
-  if (t < 0.6f) return shade.body;
-  return Lerp(shade.body, shade.edge, SmoothStep((t - 0.6f) / 0.35f));
+  if (t < 0.1f) return shade.highlight;
+  if (t < 0.5f) return Lerp(shade.highlight, shade.body, SmoothStep((t - 0.1f) / 0.4f));
+  if (t < 0.62f) return shade.body;
+  return Lerp(shade.body, shade.edge, SmoothStep((t - 0.62f) / 0.38f));
 }
 
 }  // namespace
@@ -144,13 +144,6 @@ void SoftwareDrawSurface::FillRect(const Rect& rect, Color color) {
   const int w = _picture.Width(), h = _picture.Height();
   const int ix0 = FloorIn(x0, 0, w), ix1 = CeilIn(x1, 0, w);
   const int iy0 = FloorIn(y0, 0, h), iy1 = CeilIn(y1, 0, h);
-  const bool opaque = color.a >= 1;
-  const Rgba8 solid = Solid(color);
-  // A translucent fill over opaque pixels, fully covered, in 8.8 fixed point: the colour's share
-  // precomputed, the picture's share one multiply per channel.
-  const auto share = static_cast<uint32_t>(Unit(color.a) * 256.0f + 0.5f), keep = 256 - share;
-  const uint32_t sr = ToByte(color.r) * share + 128, sg = ToByte(color.g) * share + 128,
-                 sb = ToByte(color.b) * share + 128;
   // Columns fx0..fx1-1 lie wholly inside; only the edge columns and rows are partly covered.
   const int fx0 = std::clamp(CeilIn(x0, 0, w), ix0, ix1), fx1 = std::clamp(FloorIn(x1, 0, w), fx0, ix1);
   for (int y = iy0; y < iy1; ++y) {
@@ -161,22 +154,7 @@ void SoftwareDrawSurface::FillRect(const Rect& rect, Color color) {
     };
     for (int x = ix0; x < fx0; ++x) edge(x);
     for (int x = fx1; x < ix1; ++x) edge(x);
-    Rgba8* row = &_picture.At(0, y);
-    if (cy < 1) {
-      for (int x = fx0; x < fx1; ++x) Blend(x, y, color, cy);
-    } else if (opaque) {
-      FillPixels(row + fx0, fx1 - fx0, solid);
-    } else {
-      for (int x = fx0; x < fx1; ++x) {
-        Rgba8& d = row[x];
-        if (d.a != 255) {
-          Blend(x, y, color, 1);
-          continue;
-        }
-        d = {static_cast<uint8_t>((sr + d.r * keep) >> 8), static_cast<uint8_t>((sg + d.g * keep) >> 8),
-             static_cast<uint8_t>((sb + d.b * keep) >> 8), 255};
-      }
-    }
+    FillSpan(y, fx0, fx1, color, cy);
   }
 }
 
@@ -318,18 +296,25 @@ void SoftwareDrawSurface::FillSpan(int y, int xa, int xb, const Color& color, fl
   }
   const float sa = Unit(color.a) * coverage;
   if (sa <= 0) return;
-  // Over opaque pixels in 8.8 fixed point, as FillRect does.
+  // Over opaque pixels (the usual case: frames start with an opaque clear) in 8.8 fixed point, two
+  // channels per 32-bit lane: red and blue, green and alpha. Each lane stays below 2^16
+  // (255 * share + 128 + 255 * keep < 65536), and alpha comes out 255 again.
   const auto share = static_cast<uint32_t>(sa * 256.0f + 0.5f), keep = 256 - share;
-  const uint32_t sr = ToByte(color.r) * share + 128, sg = ToByte(color.g) * share + 128,
-                 sb = ToByte(color.b) * share + 128;
+  const uint32_t sourceRB = (ToByte(color.r) * share + 128) | ((ToByte(color.b) * share + 128) << 16);
+  const uint32_t sourceGA = (ToByte(color.g) * share + 128) | ((255 * share + 128) << 16);
+  uint8_t opaque = 255;
+  for (int x = xa; x < xb; ++x) opaque &= row[x].a;
+  if (opaque != 255) {
+    for (int x = xa; x < xb; ++x) Blend(x, y, color, coverage);
+    return;
+  }
   for (int x = xa; x < xb; ++x) {
-    Rgba8& d = row[x];
-    if (d.a != 255) {
-      Blend(x, y, color, coverage);
-      continue;
-    }
-    d = {static_cast<uint8_t>((sr + d.r * keep) >> 8), static_cast<uint8_t>((sg + d.g * keep) >> 8),
-         static_cast<uint8_t>((sb + d.b * keep) >> 8), 255};
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, static_cast<const void*>(row + x), sizeof pixel);
+    const uint32_t rb = (((pixel & 0x00FF00FFu) * keep + sourceRB) >> 8) & 0x00FF00FFu;
+    const uint32_t ga = ((((pixel >> 8) & 0x00FF00FFu) * keep + sourceGA) >> 8) & 0x00FF00FFu;
+    pixel = rb | (ga << 8);
+    std::memcpy(static_cast<void*>(row + x), &pixel, sizeof pixel);
   }
 }
 
@@ -430,36 +415,17 @@ void SoftwareDrawSurface::DistanceCapsule(Vector2 a, Vector2 b, float radius) {
   const double reach = radius + 0.5, reach2 = reach * reach;
   const float toSteps = kSquaredSteps / static_cast<float>(reach2);  // out of reach: at or past 65535
   const double ax = a.x, ay = a.y, dx = static_cast<double>(b.x) - ax, dy = static_cast<double>(b.y) - ay;
-  const double length2 = dx * dx + dy * dy;
-  const double length = std::sqrt(length2);
+  const double length = std::sqrt(dx * dx + dy * dy);
   const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
   const int iy0 = FloorIn(static_cast<float>(std::min<double>(a.y, b.y) - reach), 0, h);
   const int iy1 = CeilIn(static_cast<float>(std::max<double>(a.y, b.y) + reach), 0, h);
+  // Every row scans the segment's bounding box: segments of a smooth curve are short, so the box
+  // is hardly wider than the capsule, and a scan on vectors costs less than solving each row.
+  const int ix0 = FloorIn(static_cast<float>(std::min<double>(a.x, b.x) - reach), 0, w);
+  const int ix1 = CeilIn(static_cast<float>(std::max<double>(a.x, b.x) + reach), 0, w);
+  if (ix0 >= ix1) return;
   for (int y = iy0; y < iy1; ++y) {
     const double yc = y + 0.5;
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (const Vector2& end : {a, b}) {
-      const double ey = yc - end.y;
-      if (std::abs(ey) > reach) continue;
-      const double half = std::sqrt(reach * reach - ey * ey);
-      lo = std::min(lo, end.x - half);
-      hi = std::max(hi, end.x + half);
-    }
-    if (length > 0) {
-      double alongLo, alongHi, acrossLo, acrossHi;
-      const double ry = yc - ay;
-      const bool along = SolveBand(ux, ax, uy * ry, 0, length, alongLo, alongHi);
-      const bool across = SolveBand(-uy, ax, ux * ry, -reach, reach, acrossLo, acrossHi);
-      const double bandLo = std::max(alongLo, acrossLo), bandHi = std::min(alongHi, acrossHi);
-      if (along && across && bandLo <= bandHi) {
-        lo = std::min(lo, bandLo);
-        hi = std::max(hi, bandHi);
-      }
-    }
-    if (!(lo <= hi)) continue;
-    const int ix0 = FloorIn(static_cast<float>(std::max(lo, -1.0)), 0, w);
-    const int ix1 = CeilIn(static_cast<float>(std::min(hi, w + 1.0)), 0, w);
-    if (ix0 >= ix1) continue;
     uint16_t* row = _distance.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
     // In the segment's own frame the distances along it and across it grow linearly along the
     // row: taken at the row's first pixel in doubles, then per pixel in floats, branch-free, so
@@ -493,38 +459,39 @@ void SoftwareDrawSurface::DistanceCapsule(Vector2 a, Vector2 b, float radius) {
 }
 
 void SoftwareDrawSurface::CompositeTube(float radius, const TubeShade& shade) {
-  // The shade in kShades steps from the centre line to the rim, worked out once per call.
-  constexpr int kShades = 64;
-  std::array<Color, kShades + 1> colors;
-  std::array<Rgba8, kShades + 1> solids;
-  for (int i = 0; i <= kShades; ++i) {
-    colors[static_cast<size_t>(i)] = TubeColorAt(shade, static_cast<float>(i) / kShades);
-    solids[static_cast<size_t>(i)] = Solid(colors[static_cast<size_t>(i)]);
+  // Colour and coverage by squared distance in kBuckets steps, worked out once per call: a bucket is
+  // under a twentieth of a pixel wide at the rim of any tube up to 50 pixels across, finer than the
+  // one-pixel edge ramp needs.
+  constexpr int kBuckets = 256;
+  constexpr int kShift = 8;  // squared steps (0..65533) to buckets
+  struct Bucket {
+    Color color;
+    Rgba8 solid;
+    float coverage;
+  };
+  std::array<Bucket, kBuckets> buckets;
+  const float reach = radius + 0.5f, fromSteps = reach * reach / kSquaredSteps;
+  for (int i = 0; i < kBuckets; ++i) {
+    const float distance = std::sqrt((static_cast<float>(i << kShift) + 128.0f) * fromSteps);
+    Bucket& b = buckets[static_cast<size_t>(i)];
+    b.color = TubeColorAt(shade, distance / radius);
+    b.solid = Solid(b.color);
+    b.coverage = RoundCoverage(radius, distance);
   }
   const int w = _picture.Width(), h = _picture.Height();
-  const float reach = radius + 0.5f, fromSteps = reach * reach / kSquaredSteps;
-  const float toShade = static_cast<float>(kShades) / radius;
-  const float solidSteps = radius >= 0.5f ? (radius - 0.5f) * (radius - 0.5f) / fromSteps : -1.0f;
   for (int y = 0; y < h; ++y) {
     auto r = static_cast<size_t>(y);
     if (_rowMin[r] > _rowMax[r]) continue;
     uint16_t* row = _distance.data() + r * static_cast<size_t>(w);
     for (int x = _rowMin[r]; x <= _rowMax[r]; ++x) {
-      const float steps = row[x];
+      const uint16_t steps = row[x];
       row[x] = 0xFFFF;
       if (steps >= kSquaredSteps) continue;  // out of reach, or untouched
-      const float distance = std::sqrt(steps * fromSteps);
-      const auto index = static_cast<size_t>(std::min(distance * toShade, float{kShades}));
-      const Color& color = colors[index];
-      if (steps <= solidSteps) {
-        if (color.a >= 1)
-          _picture.At(x, y) = solids[index];
-        else
-          Blend(x, y, color, 1);
-        continue;
-      }
-      const float coverage = RoundCoverage(radius, distance);
-      if (coverage > 0) Blend(x, y, color, coverage);
+      const Bucket& b = buckets[steps >> kShift];
+      if (b.coverage >= 1 && b.color.a >= 1)
+        _picture.At(x, y) = b.solid;
+      else if (b.coverage > 0)
+        Blend(x, y, b.color, b.coverage);
     }
     _rowMin[r] = w;
     _rowMax[r] = -1;

@@ -8,8 +8,8 @@
 #include "framework/event_bus/EventBus.h"
 #include "game/events/GameEvents.h"
 #include "game/score/SaturatingMath.h"
-#include "game/score/ShortNumber.h"
 #include "game/screen/UiManager.h"
+#include "utility/Utils.h"
 
 namespace Vantro::Game {
 
@@ -64,8 +64,9 @@ void ScoreManager::ShowBalance() const {
   if (engine::Text* label = screen->ScoreCounter().Get()) {
     // Short ("12.5K"), so it reads at a glance; it stays in the string's inline buffer. A balance
     // below zero (a damaged save) shows as the debt it is, not as 0.
-    label->SetText(scoreCount < 0 ? "-" + ShortNumber(-static_cast<double>(scoreCount))
-                                  : ShortNumber(scoreCount));
+    using Vantro::Keldra::Common::Utility::Utils;
+    label->SetText(scoreCount < 0 ? "-" + Utils::FormatNumber(-static_cast<double>(scoreCount))
+                                  : Utils::FormatNumber(scoreCount));
   }
 }
 

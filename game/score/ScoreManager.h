@@ -1,6 +1,6 @@
 #pragma once
 // The money balance. Every payout (ScoreIncreasedEvent) and every purchase changes it; each change
-// is shown in the game screen's score counter (in the short form, ShortNumber) and stored under
+// is shown in the game screen's score counter (in the short form, Utils::FormatNumber) and stored under
 // "Money" at once. The balance stays
 // inside the 32-bit range: a change that would pass an end stops at it.
 #include "engine/core/Object.h"

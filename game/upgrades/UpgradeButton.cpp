@@ -14,8 +14,8 @@
 #include "game/payout/SplineNumberSpawner.h"
 #include "game/score/SaturatingMath.h"
 #include "game/score/ScoreManager.h"
-#include "game/score/ShortNumber.h"
 #include "game/upgrades/UpgradeCost.h"
+#include "utility/Utils.h"
 
 using Vantro::Game::SaturatingNegate;
 using Vantro::Game::ScoreManager;
@@ -82,7 +82,8 @@ void UpgradeButton::MakePassive() {
 }
 
 void UpgradeButton::ShowCost() {
-  if (engine::Text* label = upgradeCostText.Get()) label->SetText(Vantro::Game::ShortNumber(upgradeCost));
+  if (engine::Text* label = upgradeCostText.Get())
+    label->SetText(Vantro::Keldra::Common::Utility::Utils::FormatNumber(upgradeCost));
 }
 
 // Configuration faults are reported, not repaired: the button still works as configured.

@@ -1,4 +1,4 @@
-// What the game screen shows at a glance: amounts in the short form, the upgrade buttons' levels and
+// What the game screen shows at a glance: the upgrade buttons' levels, prices in the short form and
 // looks with their press, and a running boost with the time it has left.
 #include <gtest/gtest.h>
 
@@ -10,37 +10,12 @@
 #include "engine/ui/Image.h"
 #include "game/digestion/BoostIndicator.h"
 #include "game/events/GameEvents.h"
-#include "game/score/ShortNumber.h"
 #include "game/upgrades/UpgradeButton.h"
 #include "game/upgrades/UpgradeButtonView.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace game_test {
 namespace {
-
-using Vantro::Game::ShortNumber;
-
-struct ShortCase {
-  double value;
-  const char* text;
-};
-
-class ShortNumberTest : public ::testing::TestWithParam<ShortCase> {};
-
-TEST_P(ShortNumberTest, ReadsAtAGlance) {
-  EXPECT_EQ(ShortNumber(GetParam().value), GetParam().text) << GetParam().value;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ShortNumberTest,
-    ::testing::Values(ShortCase{0.5, "0"}, ShortCase{-20, "0"}, ShortCase{1, "1"}, ShortCase{999, "999"},
-                      ShortCase{1000, "1K"}, ShortCase{1234, "1.2K"}, ShortCase{1999, "2K"},
-                      ShortCase{1250, "1.3K"},  // 1.25 rounded half away from zero
-                      ShortCase{1249, "1.2K"}, ShortCase{2'500'000, "2.5M"}, ShortCase{2'147'483'647, "2.1B"},
-                      ShortCase{3e12, "3T"}, ShortCase{1e15, "1aa"}, ShortCase{1e18, "1ab"},
-                      ShortCase{1e15 * std::pow(1000.0, 26), "1ba"},
-                      ShortCase{std::numeric_limits<double>::quiet_NaN(), "0"},
-                      ShortCase{std::numeric_limits<double>::infinity(), "179.8dt"}));  // the largest finite
 
 class UpgradeLookTest : public GameTest {
  protected:

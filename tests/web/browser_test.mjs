@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // The browser build played in a real Chromium emulating a touch phone (390 x 844 CSS pixels at a
 // device pixel ratio of 3): the splash and the game scene appear, a tap starts play, taps on the
-// background and a key work, an upgrade is bought with a finger, and the balance and upgrade levels
+// background, a key, the mouse and a second finger work, upgrades are bought, and the balance and levels
 // survive a reload and a closed tab; damaged and foreign values in local storage are reported and
 // survived. Screenshots and the measured figures go to --out. Exits 1 on any failure, never skips.
 //   node tests/web/browser_test.mjs --site build/web/site --out build/web/browser-test
@@ -252,6 +252,29 @@ async function main() {
     assert.ok(state.money <= moneyBeforeBuy - food.price + 200,
               `the price (${food.price}) was paid: ${moneyBeforeBuy} -> ${state.money}`);
     assert.ok(upgrade(state, 'FoodArrival').price > food.price, 'the next level costs more');
+
+    // The mouse buys too.
+    const digestion = upgrade(state, 'DigestionSpeed');
+    assert.ok(digestion.interactable, `Digestion speed is affordable: ${JSON.stringify(state)}`);
+    await page.mouse.click(digestion.x, digestion.y);
+    state = await run.waitFor(page, 'a mouse click to buy', (s) => upgrade(s, 'DigestionSpeed').level === 2, 5);
+
+    // Two fingers: one held on the background, a second taps a button, which the engine's
+    // multi-touch lets through (the first finger is the primary pointer, not the only one).
+    const enzyme = upgrade(state, 'Enzyme');
+    assert.ok(enzyme.interactable, `Enzyme is affordable: ${JSON.stringify(state)}`);
+    const cdp = await page.context().newCDPSession(page);
+    const held = { x: 60, y: 480, id: 1 }, second = { x: enzyme.x, y: enzyme.y, id: 2 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [held] });
+    await run.waitFor(page, 'a frame with the first finger down', (s) => s.frames >= state.frames + 2, 5);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [held, second] });
+    state = await run.state(page);
+    await run.waitFor(page, 'a frame with both fingers down', (s) => s.frames >= state.frames + 2, 5);
+    // A touchEnd names the fingers that lift.
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [second] });
+    state = await run.waitFor(page, 'the second finger to buy', (s) => upgrade(s, 'Enzyme').level === 2, 5);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [held] });
+    await cdp.detach();
 
     // Frame times while playing.
     await page.waitForTimeout(3000);

@@ -15,6 +15,8 @@
 #include "app/RunStats.h"
 #include "app/Screenshot.h"
 #include "app/tools/DataValidator.h"
+#include "app/tools/GameState.h"
+#include "app/tools/Pacing.h"
 #include "app/tools/Recording.h"
 #include "app/tools/Replay.h"
 #include "engine/Engine.h"
@@ -67,6 +69,7 @@ void ReadOutcome(RunFacts& facts) {
   for (const UpgradeReading& u : ReadUpgrades())
     facts.upgrades.push_back({u.name, u.level, u.price, u.maxed});
   facts.ads = ReadAdCounts();
+  facts.level = tools::ReadLevelIndex();
 }
 
 // The last frame of a headless run, drawn as the window would draw it.
@@ -165,7 +168,7 @@ int Run(const Options& options) {
     if (!options.headless)
       sink = [](bool down, engine::Vector2 at) { desktop::QueueMouseButton(down, 0, at); };
 #endif
-    autoplayer = std::make_unique<Autoplayer>(4.0f, std::move(sink));
+    autoplayer = std::make_unique<Autoplayer>(4.0f, std::move(sink), options.playerSeed);
   }
   std::optional<EconomyPlot> plot;
   if (!options.plotFile.empty()) plot.emplace();
@@ -265,6 +268,7 @@ int Main(int argc, char** argv) {
   int code = options->validate ? tools::RunValidate(options->assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR
                                                                                : options->assetsDir)
              : !options->replayFile.empty() ? tools::RunReplay(*options)
+             : options->pacing              ? tools::RunPacing(*options, tools::SelfExecutable())
                                             : Run(*options);
   detach(file);
   return code;

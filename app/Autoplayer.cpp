@@ -29,8 +29,19 @@ constexpr double kDecisionInterval = 0.1;
 
 }  // namespace
 
-Autoplayer::Autoplayer(float tapsPerSecond, PressSink sink)
-    : _tapInterval(tapsPerSecond > 0 ? 1.0f / tapsPerSecond : 1.0f), _sink(std::move(sink)) {}
+Autoplayer::Autoplayer(float tapsPerSecond, PressSink sink, std::optional<uint32_t> playerSeed)
+    : _tapInterval(tapsPerSecond > 0 ? 1.0f / tapsPerSecond : 1.0f), _sink(std::move(sink)) {
+  // xorshift32 never leaves zero; any other seed works as given.
+  if (playerSeed) _player = *playerSeed != 0 ? *playerSeed : 0x9e3779b9u;
+}
+
+double Autoplayer::Vary(double low, double high) {
+  uint32_t& x = *_player;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  return low + (high - low) * (static_cast<double>(x) / 4294967296.0);
+}
 
 Autoplayer::~Autoplayer() {
   if (_held) Send(false, *_held);
@@ -65,7 +76,7 @@ void Autoplayer::BeforeFrame() {
   if (++_readyFrames <= kSettleFrames) return;
   double now = engine::Time::TimeSinceStart();
   if (now < _nextDecision) return;
-  _nextDecision = now + kDecisionInterval;
+  _nextDecision = now + (_player ? Vary(kDecisionInterval, 4 * kDecisionInterval) : kDecisionInterval);
   if (!_started) {
     if (PressToStart(now)) {
       _started = true;
@@ -153,7 +164,7 @@ bool Autoplayer::PressBackground(double now) {
   Vantro::Game::UiManager* screen = GameScreen();
   engine::Button* background = screen ? screen->backgroundTapButton.Get() : nullptr;
   if (!background || !TryPress(*background->gameObject(), Target::Background)) return false;
-  _nextTap = now + _tapInterval;
+  _nextTap = now + (_player ? _tapInterval * Vary(0.7, 1.3) : _tapInterval);
   return true;
 }
 

@@ -8,6 +8,12 @@
 // panel (which starts the level), accept on an open rewarded offer, the cheapest upgrade whose
 // button takes clicks and whose label's price the score counter covers, and a tap on the background
 // every 1/tapsPerSecond game seconds. A press goes only where nothing covers the control.
+//
+// With a player seed it plays like one of many players: each look at the screen comes 0.1 to 0.4
+// game seconds after the last, and each background tap 0.7 to 1.3 tap intervals after the last,
+// drawn from a generator of its own (the game's random numbers are not touched). Without one it
+// looks every 0.1 s and taps at the exact rate.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,7 +52,8 @@ class Autoplayer {
   // window's own events, as a player's click (desktop::QueueMouseButton).
   using PressSink = std::function<void(bool down, engine::Vector2 at)>;
 
-  explicit Autoplayer(float tapsPerSecond = 4.0f, PressSink sink = {});
+  explicit Autoplayer(float tapsPerSecond = 4.0f, PressSink sink = {},
+                      std::optional<uint32_t> playerSeed = std::nullopt);
   // Releases a press still held, so no control is left pressed.
   ~Autoplayer();
   Autoplayer(const Autoplayer&) = delete;
@@ -67,9 +74,12 @@ class Autoplayer {
   bool PressOffer();
   bool PressCheapestUpgrade(double now);
   bool PressBackground(double now);
+  // A draw in [low, high) of the player's own generator.
+  double Vary(double low, double high);
 
   float _tapInterval;
   PressSink _sink;
+  std::optional<uint32_t> _player;               // the player generator's state (xorshift32), when varying
   std::optional<engine::Vector2> _held;          // where the pointer is held down
   engine::Ref<Vantro::Game::UiManager> _screen;  // the game screen being played
   int _readyFrames = 0;                          // frames the game screen has been there

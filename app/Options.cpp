@@ -49,7 +49,15 @@ const char* UsageText() {
          "                        exit 0 clean, 1 problems (each listed), 2 folder unreadable\n"
          "  --record FILE         record the session (window or headless) for --replay\n"
          "  --replay FILE         replay a recording headlessly and check every frame's state;\n"
-         "                        exit 0 same end, 1 diverged (the frame and what differed), 2 refused\n";
+         "                        exit 0 same end, 1 diverged (the frame and what differed), 2 refused\n"
+         "  --player-seed N       the autoplayer plays as one of many players: its looks at the\n"
+         "                        screen and its taps come at times drawn from this seed\n"
+         "  --pacing              autoplay several seeds at once (one process per core) and print the\n"
+         "                        median and spread of the time to each purchase, money per minute\n"
+         "                        and levels reached; also written as CSV and SVG\n"
+         "  --runs N              runs of --pacing, one player each (default 8; seeds from --seed,\n"
+         "                        default 1)\n"
+         "  --pacing-out PREFIX   --pacing writes PREFIX.csv and PREFIX.svg (default pacing)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +81,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.traceEvents = true;
     } else if (a == "--validate") {
       o.validate = true;
+    } else if (a == "--player-seed") {
+      uint32_t s = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, s))
+        return error = "--player-seed takes a whole number >= 0, not '" + v + "'", std::nullopt;
+      o.playerSeed = s;
+    } else if (a == "--pacing") {
+      o.pacing = true;
+    } else if (a == "--runs") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.runs) || o.runs < 1 || o.runs > 1000)
+        return error = "--runs takes a whole number from 1 to 1000, not '" + v + "'", std::nullopt;
+    } else if (a == "--pacing-out") {
+      if (!value(o.pacingOut)) return std::nullopt;
+      if (o.pacingOut.empty()) return error = "--pacing-out needs a file name prefix", std::nullopt;
     } else if (a == "--record") {
       if (!value(o.recordFile)) return std::nullopt;
     } else if (a == "--replay") {
@@ -143,6 +166,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                "--replay takes its frames, seed and input from the recording: drop --frames, --seconds, "
                "--seed, --autoplay and --record",
            std::nullopt;
+  if (o.pacing && !o.frames && !o.seconds)
+    return error = "--pacing needs the length of each run: --seconds S or --frames N", std::nullopt;
+  if (o.pacing && (!o.recordFile.empty() || !o.replayFile.empty()))
+    return error = "--pacing runs the autoplayer on its own: drop --record and --replay", std::nullopt;
   return o;
 }
 

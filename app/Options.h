@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the digest executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct Options {
   bool validate = false;     // check the assets folder instead of running the game
   std::string recordFile;    // record the session (seed, options, frame times, input, states)
   std::string replayFile;    // replay a recording headlessly instead of playing
+  std::optional<uint32_t> playerSeed;  // the autoplayer plays as one of many players (--player-seed)
+  bool pacing = false;                 // autoplay `runs` seeds at once and tabulate the pacing
+  int runs = 8;                        // of --pacing
+  std::string pacingOut = "pacing";    // --pacing writes pacingOut.csv and pacingOut.svg
 };
 
 // Parses argv; on a bad option returns nullopt and fills `error`.

@@ -16,6 +16,7 @@ nlohmann::json BuildReport(const RunFacts& facts) {
       {"startupMilliseconds", facts.startupMilliseconds},
       {"money", facts.money ? nlohmann::json(*facts.money) : nlohmann::json(nullptr)},
       {"moneyAtStart", facts.moneyAtStart},
+      {"level", facts.level ? nlohmann::json(*facts.level) : nlohmann::json(nullptr)},
   };
   nlohmann::json upgrades = nlohmann::json::array();
   for (const UpgradeFacts& u : facts.upgrades)

@@ -31,6 +31,7 @@ struct RunFacts {
   std::optional<PlayerEffects> effects;  // what reached the game, as its events tell
   std::optional<Autoplayer::Counts> autoplay;
   std::string adProvider;  // --ads
+  std::optional<int> level;  // the running level number (0 = the first); none without a level loader
   ads::AdCounts ads;       // what the providers did
 };
 

@@ -42,17 +42,6 @@ class Fnv {
   uint64_t _h = 14695981039346656037ull;
 };
 
-std::optional<int> ReadLevelIndex() {
-  using Vantro::Keldra::Common::LevelManagement::LevelServiceLocator;
-  try {
-    if (auto* loader = LevelServiceLocator::Instance().ActiveLoader())
-      return loader->VirtualCurrentLevelIndex();
-  } catch (const std::exception&) {
-    // No locator registered (a start-up that failed, a test scene): no level to tell.
-  }
-  return std::nullopt;
-}
-
 std::string RandomHash() {
   engine::Random::State s = engine::Random::GetState();
   Fnv h;
@@ -83,6 +72,17 @@ Json OptionalJson(const std::optional<T>& v) {
 }
 
 }  // namespace
+
+std::optional<int> ReadLevelIndex() {
+  using Vantro::Keldra::Common::LevelManagement::LevelServiceLocator;
+  try {
+    if (auto* loader = LevelServiceLocator::Instance().ActiveLoader())
+      return loader->VirtualCurrentLevelIndex();
+  } catch (const std::exception&) {
+    // No locator registered (a start-up that failed, a test scene): no level to tell.
+  }
+  return std::nullopt;
+}
 
 GameState ReadGameState(const RunStats* stats) {
   GameState s;

@@ -36,6 +36,9 @@ struct GameState {
 // Reads the running game; `stats` counts the foods and payouts (none: those read as 0).
 [[nodiscard]] GameState ReadGameState(const RunStats* stats);
 
+// The active level loader's running level number (0 = the first); none without one.
+[[nodiscard]] std::optional<int> ReadLevelIndex();
+
 // A hash of every key, kind and value of the store, independent of their order.
 [[nodiscard]] std::string StoreHash(const engine::KeyValueStore& store);
 // Every entry as [key, "int"|"float"|"string", value], sorted by key.

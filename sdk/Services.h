@@ -1,0 +1,42 @@
+#pragma once
+// Where the layers above reach the outside SDKs: one installed implementation of each, as a phone
+// build would link one vendor SDK of each kind. The executable installs the simulations
+// (Simulations.h), tests install scripted doubles. Asking for one that is not installed logs an error
+// once and answers with an inert double, so a missing SDK never crashes the game.
+//
+// Install and Reset on the main thread, while nothing else uses the SDKs; the accessors are safe on
+// any thread (the remote configuration's continuations read through them), but the SDKs themselves
+// say which threads they allow.
+#include <memory>
+
+#include "sdk/ads/AdMediation.h"
+#include "sdk/attribution/Attribution.h"
+#include "sdk/services/Analytics.h"
+#include "sdk/services/DependencyCheck.h"
+#include "sdk/services/RemoteConfig.h"
+#include "sdk/social/Social.h"
+
+namespace sdk {
+
+class Services {
+ public:
+  [[nodiscard]] static IAdMediation& AdMediation();
+  [[nodiscard]] static IDependencyCheck& Dependencies();
+  [[nodiscard]] static IAnalytics& Analytics();
+  [[nodiscard]] static IRemoteConfig& RemoteConfig();
+  [[nodiscard]] static ISocial& Social();
+  [[nodiscard]] static IAttribution& Attribution();
+
+  static void SetAdMediation(std::shared_ptr<IAdMediation> sdk);
+  static void SetDependencies(std::shared_ptr<IDependencyCheck> sdk);
+  static void SetAnalytics(std::shared_ptr<IAnalytics> sdk);
+  static void SetRemoteConfig(std::shared_ptr<IRemoteConfig> sdk);
+  static void SetSocial(std::shared_ptr<ISocial> sdk);
+  static void SetAttribution(std::shared_ptr<IAttribution> sdk);
+
+  // Removes every installed SDK (each is destroyed here unless someone else still holds it) and the
+  // inert doubles handed out meanwhile.
+  static void Reset();
+};
+
+}  // namespace sdk

@@ -1,0 +1,28 @@
+#pragma once
+// The game's SDKs: every simulation installed into Services, bound to the current engine's
+// main-thread queue. Call after the engine exists (the settings asset loads from its resources) and
+// before it starts; call Services::Reset() before the engine goes (the analytics store flushes, the
+// ad overlay is removed, the remote configuration's worker stops).
+#include <filesystem>
+#include <string>
+
+#include "sdk/SimulationSettings.h"
+#include "sdk/ads/AdNetworkSimulation.h"
+
+namespace sdk {
+
+struct SimulationSetup {
+  SimulationSettings settings;         // SdkSimulationSettings::Load(), with the command line's overrides
+  std::filesystem::path dataDir;       // analytics.sqlite and remote_config.json go here
+  AdViewer adViewer = AdViewer::Person;
+  bool presentAds = true;
+  bool analyticsEnabled = true;
+  std::string remoteConfigSource;      // a JSON file or an http(s):// address; empty: none
+};
+
+void InstallSimulations(const SimulationSetup& setup);
+
+// Registers the SDK layer's stored classes with the serializer. Idempotent.
+void RegisterSdkTypes();
+
+}  // namespace sdk

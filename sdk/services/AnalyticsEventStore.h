@@ -1,0 +1,98 @@
+#pragma once
+// Analytics events kept for real: <data folder>/analytics.sqlite, a file of its own (deleting the
+// saved game keeps the telemetry). One row per event: session, sequence, wall time (UTC, ISO 8601),
+// game time, name, and the parameters as a JSON object; every value bound as an SQL parameter; WAL.
+//
+// Append costs the caller a lock and a move: a writer thread owned by the store commits the events
+// in batches, one transaction each, when enough have gathered, every `interval`, on Flush and at
+// destruction. A write that fails (a full disk) keeps its events to try again and is logged once;
+// beyond `maxPending` waiting events the oldest are dropped, and that is logged too. A file that is
+// not a database, fails its check or has another schema is moved aside (never deleted) and a new
+// one started; a file that cannot be opened at all drops every event of the session, said once.
+// Append and Flush are safe on any thread.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "sdk/services/Analytics.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sdk {
+
+struct AnalyticsEvent {
+  int64_t sequence = 0;  // per session, from 1
+  double wallTime = 0;   // seconds since the epoch
+  double gameTime = 0;   // seconds of the game's clock
+  std::string name;
+  std::vector<AnalyticsParameter> parameters;  // a repeated name keeps its last value
+};
+
+class AnalyticsEventStore {
+ public:
+  static constexpr std::string_view kFileName = "analytics.sqlite";
+
+  struct Options {
+    size_t wakeBatch = 256;                          // wake the writer once this many wait
+    std::chrono::milliseconds interval{250};         // and at least this often
+    size_t maxPending = 100000;                      // events held while writes fail
+    std::chrono::milliseconds busyTimeout{2000};     // waiting for another program's lock on the file
+  };
+
+  explicit AnalyticsEventStore(std::filesystem::path directory) : AnalyticsEventStore(std::move(directory), Options{}) {}
+  AnalyticsEventStore(std::filesystem::path directory, Options options);
+  // Writes what is waiting, then stops the writer; events it could not write are logged as lost.
+  ~AnalyticsEventStore();
+  AnalyticsEventStore(const AnalyticsEventStore&) = delete;
+  AnalyticsEventStore& operator=(const AnalyticsEventStore&) = delete;
+
+  void Append(AnalyticsEvent event);
+  // Blocks until every event appended before the call is written, or a write has failed; true when
+  // all of them are in the file.
+  bool Flush();
+
+  [[nodiscard]] bool IsOpen() const { return _db != nullptr; }
+  [[nodiscard]] int64_t Session() const { return _session; }
+  [[nodiscard]] const std::filesystem::path& FilePath() const { return _file; }
+  [[nodiscard]] const std::filesystem::path& MovedAsidePath() const { return _movedAside; }
+  [[nodiscard]] uint64_t WrittenCount() const;
+
+ private:
+  enum class Opened { Ok, Damaged, Unavailable };
+  Opened TryOpen(std::string& finding);
+  void Close();
+  void WriterLoop();
+  bool Write(const std::vector<AnalyticsEvent>& batch, std::string& error);  // writer thread
+
+  std::filesystem::path _file;
+  Options _options;
+  std::filesystem::path _movedAside;
+  int64_t _session = 0;
+  sqlite3* _db = nullptr;            // after construction, the writer thread's alone
+  sqlite3_stmt* _insert = nullptr;
+  sqlite3_stmt* _begin = nullptr;
+  sqlite3_stmt* _commit = nullptr;
+  sqlite3_stmt* _rollback = nullptr;
+
+  mutable std::mutex _mutex;
+  std::condition_variable _wake;     // the writer waits on it
+  std::condition_variable _settled;  // Flush waits on it
+  std::vector<AnalyticsEvent> _pending;
+  uint64_t _appended = 0;   // every event ever appended
+  uint64_t _written = 0;    // in the file
+  uint64_t _dropped = 0;    // given up on
+  uint64_t _failures = 0;   // failed write attempts
+  bool _flushRequested = false;
+  bool _stopping = false;
+  bool _unavailableLogged = false;
+  std::thread _writer;
+};
+
+}  // namespace sdk

@@ -1,0 +1,150 @@
+#include "sdk/services/RemoteConfigSource.h"
+
+#include <fmt/format.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace sdk {
+
+bool RemoteConfigFetcher::IsHttp(std::string_view source) {
+  return source.starts_with("http://") || source.starts_with("https://");
+}
+
+RemoteFetchResult RemoteConfigFetcher::Parse(std::string_view body) {
+  RemoteFetchResult result;
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(body);
+  } catch (const nlohmann::json::parse_error& e) {
+    result.error = fmt::format("it is not JSON (at byte {})", e.byte);
+    return result;
+  }
+  if (!document.is_object()) {
+    result.error = "it is not a JSON object of keys and values";
+    return result;
+  }
+  for (const auto& [key, value] : document.items()) {
+    if (value.is_string()) {
+      result.values[key] = value.get<std::string>();
+    } else if (value.is_boolean()) {
+      result.values[key] = value.get<bool>() ? "true" : "false";
+    } else if (value.is_number()) {
+      result.values[key] = value.dump();
+    } else {
+      result.values.clear();
+      result.error = fmt::format("the value of \"{}\" is {}, not a text, a number or a boolean", key, value.type_name());
+      return result;
+    }
+  }
+  result.ok = true;
+  return result;
+}
+
+RemoteFetchResult RemoteConfigFetcher::Fetch(const std::string& source) {
+  if (IsHttp(source)) return FetchHttp(source);
+  return FetchFile(source);
+}
+
+RemoteFetchResult RemoteConfigFetcher::FetchFile(const std::string& path) {
+  RemoteFetchResult result;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    result.error = fmt::format("it cannot be read ({})", ec.message());
+    return result;
+  }
+  if (size > kMaxBody) {
+    result.error = fmt::format("it is larger than {} bytes", kMaxBody);
+    return result;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string body(static_cast<size_t>(size), '\0');
+  if (!in || !in.read(body.data(), static_cast<std::streamsize>(body.size()))) {
+    result.error = "it cannot be read";
+    return result;
+  }
+  return Parse(body);
+}
+
+RemoteFetchResult RemoteConfigFetcher::FetchHttp(const std::string& url) {
+  RemoteFetchResult result;
+  // scheme://host[:port] and the path after it.
+  const size_t hostStart = url.find("://") + 3;
+  const size_t pathStart = url.find('/', hostStart);
+  const std::string origin = url.substr(0, pathStart);
+  const std::string path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+  if (origin.size() <= hostStart) {
+    result.error = "the address names no host";
+    return result;
+  }
+  httplib::Client client(origin);
+  if (!client.is_valid()) {
+    result.error = "the address is not one this build can fetch from";
+    return result;
+  }
+  const auto timeout = std::chrono::duration<double>(_timeout);
+  client.set_connection_timeout(timeout);
+  client.set_read_timeout(timeout);
+  client.set_write_timeout(timeout);
+  client.set_follow_location(false);
+  {
+    std::lock_guard lock(_mutex);
+    if (_cancelled) {
+      result.error = "the service is shutting down";
+      return result;
+    }
+    _activeClient = &client;
+  }
+  std::string body;
+  bool tooLarge = false;
+  int status = 0;
+  httplib::Result response = client.Get(
+      path,
+      [&](const httplib::Response& r) {
+        status = r.status;
+        return r.status == 200;  // any other status: stop before reading the body
+      },
+      [&](const char* data, size_t length) {
+        if (body.size() + length > kMaxBody) {
+          tooLarge = true;
+          return false;
+        }
+        body.append(data, length);
+        return true;
+      });
+  bool cancelled = false;
+  {
+    std::lock_guard lock(_mutex);
+    _activeClient = nullptr;
+    cancelled = _cancelled;
+  }
+  if (cancelled) {
+    result.error = "the service is shutting down";
+  } else if (status != 0 && status != 200) {
+    result.error = fmt::format("the server answered HTTP {}", status);
+  } else if (tooLarge) {
+    result.error = fmt::format("the answer is larger than {} bytes", kMaxBody);
+  } else if (!response) {
+    const httplib::Error error = response.error();
+    result.error = error == httplib::Error::Read || error == httplib::Error::ConnectionTimeout
+                       ? fmt::format("no answer within {} s ({})", _timeout, httplib::to_string(error))
+                       : fmt::format("the request failed ({})", httplib::to_string(error));
+  } else {
+    return Parse(body);
+  }
+  return result;
+}
+
+void RemoteConfigFetcher::Cancel() {
+  std::lock_guard lock(_mutex);
+  _cancelled = true;
+  if (_activeClient) static_cast<httplib::Client*>(_activeClient)->stop();
+}
+
+}  // namespace sdk

@@ -41,7 +41,8 @@ Interface& Get(Slot<Interface>& slot, const char* kind) {
   if (slot.installed) return *slot.installed;
   if (!slot.inert) {
     slot.inert = std::make_shared<Double>();
-    engine::Log::ErrorF("Services: no {} is installed; its calls go to an inert stand-in that never answers", kind);
+    engine::Log::ErrorF("Services: no {} is installed; its calls go to an inert stand-in that never answers",
+                        kind);
   }
   return *slot.inert;
 }
@@ -59,27 +60,43 @@ void Set(Slot<Interface>& slot, std::shared_ptr<Interface> sdk) {
 
 }  // namespace
 
-IAdMediation& Services::AdMediation() { return Get<ScriptedAdMediation>(TheRegistry().ads, "ad-mediation SDK"); }
+IAdMediation& Services::AdMediation() {
+  return Get<ScriptedAdMediation>(TheRegistry().ads, "ad-mediation SDK");
+}
 IDependencyCheck& Services::Dependencies() {
   return Get<ScriptedDependencyCheck>(TheRegistry().dependencies, "app-services dependency check");
 }
-IAnalytics& Services::Analytics() { return Get<ScriptedAnalytics>(TheRegistry().analytics, "analytics service"); }
+IAnalytics& Services::Analytics() {
+  return Get<ScriptedAnalytics>(TheRegistry().analytics, "analytics service");
+}
 IRemoteConfig& Services::RemoteConfig() {
   return Get<ScriptedRemoteConfig>(TheRegistry().remoteConfig, "remote-configuration service");
 }
-ISocial& Services::Social() { return Get<ScriptedSocial>(TheRegistry().social, "social SDK"); }
+ISocial& Services::Social() {
+  return Get<ScriptedSocial>(TheRegistry().social, "social SDK");
+}
 IAttribution& Services::Attribution() {
   return Get<ScriptedAttribution>(TheRegistry().attribution, "install-attribution SDK");
 }
 
-void Services::SetAdMediation(std::shared_ptr<IAdMediation> sdk) { Set(TheRegistry().ads, std::move(sdk)); }
+void Services::SetAdMediation(std::shared_ptr<IAdMediation> sdk) {
+  Set(TheRegistry().ads, std::move(sdk));
+}
 void Services::SetDependencies(std::shared_ptr<IDependencyCheck> sdk) {
   Set(TheRegistry().dependencies, std::move(sdk));
 }
-void Services::SetAnalytics(std::shared_ptr<IAnalytics> sdk) { Set(TheRegistry().analytics, std::move(sdk)); }
-void Services::SetRemoteConfig(std::shared_ptr<IRemoteConfig> sdk) { Set(TheRegistry().remoteConfig, std::move(sdk)); }
-void Services::SetSocial(std::shared_ptr<ISocial> sdk) { Set(TheRegistry().social, std::move(sdk)); }
-void Services::SetAttribution(std::shared_ptr<IAttribution> sdk) { Set(TheRegistry().attribution, std::move(sdk)); }
+void Services::SetAnalytics(std::shared_ptr<IAnalytics> sdk) {
+  Set(TheRegistry().analytics, std::move(sdk));
+}
+void Services::SetRemoteConfig(std::shared_ptr<IRemoteConfig> sdk) {
+  Set(TheRegistry().remoteConfig, std::move(sdk));
+}
+void Services::SetSocial(std::shared_ptr<ISocial> sdk) {
+  Set(TheRegistry().social, std::move(sdk));
+}
+void Services::SetAttribution(std::shared_ptr<IAttribution> sdk) {
+  Set(TheRegistry().attribution, std::move(sdk));
+}
 
 void Services::Reset() {
   Registry& registry = TheRegistry();

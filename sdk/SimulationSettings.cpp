@@ -113,7 +113,8 @@ std::vector<std::string> SimulationSettings::Sanitize() {
   check.AtLeast("adNetwork.showLength", adNetwork.showLength, 0, ad.showLength);
   check.Between("adNetwork.rewardTime", adNetwork.rewardTime, 0, adNetwork.showLength,
                 std::min(ad.rewardTime, adNetwork.showLength));
-  check.Between("adNetwork.earlyCloseProbability", adNetwork.earlyCloseProbability, 0, 1, ad.earlyCloseProbability);
+  check.Between("adNetwork.earlyCloseProbability", adNetwork.earlyCloseProbability, 0, 1,
+                ad.earlyCloseProbability);
   check.Between("adNetwork.clickProbability", adNetwork.clickProbability, 0, 1, ad.clickProbability);
   check.AtLeast("adNetwork.bannerRefresh", adNetwork.bannerRefresh, 0.1, ad.bannerRefresh);
   check.AtLeast("dependencies.latency", dependencies.latency, 0, DependencyCheckSettings{}.latency);
@@ -129,14 +130,16 @@ SimulationSettings SdkSimulationSettings::Load() {
   try {
     asset = engine::Resources::Load<SdkSimulationSettings>(TypeName);
   } catch (const std::exception& e) {
-    engine::Log::ErrorF("SdkSimulationSettings: the asset does not load ({}); the SDK simulations use their defaults",
-                        e.what());
+    engine::Log::ErrorF(
+        "SdkSimulationSettings: the asset does not load ({}); the SDK simulations use their defaults",
+        e.what());
     return {};
   }
   if (!asset) {
-    engine::Log::ErrorF("SdkSimulationSettings: no asset named \"{}\" in the resources; the SDK simulations use "
-                        "their defaults",
-                        TypeName);
+    engine::Log::ErrorF(
+        "SdkSimulationSettings: no asset named \"{}\" in the resources; the SDK simulations use "
+        "their defaults",
+        TypeName);
     return {};
   }
   SimulationSettings settings = asset->settings;

@@ -14,13 +14,13 @@
 namespace sdk {
 
 struct AdNetworkSettings {
-  double initDelay = 1.0;            // from InitializeSdk to the initialised report
-  double loadLatency = 2.0;          // a load's mean duration
-  double loadLatencyJitter = 0.5;    // each load takes loadLatency * (1 +- jitter), drawn
-  double fillRate = 0.9;             // chance that a load gets an ad
-  double displayFailureRate = 0.02;  // chance that a loaded ad fails to display
-  double showLength = 15.0;          // how long a full-screen ad runs
-  double rewardTime = 12.0;          // when a rewarded ad has earned its reward
+  double initDelay = 1.0;              // from InitializeSdk to the initialised report
+  double loadLatency = 2.0;            // a load's mean duration
+  double loadLatencyJitter = 0.5;      // each load takes loadLatency * (1 +- jitter), drawn
+  double fillRate = 0.9;               // chance that a load gets an ad
+  double displayFailureRate = 0.02;    // chance that a loaded ad fails to display
+  double showLength = 15.0;            // how long a full-screen ad runs
+  double rewardTime = 12.0;            // when a rewarded ad has earned its reward
   double earlyCloseProbability = 0.1;  // chance that an automatic viewer closes before the reward
   double clickProbability = 0.05;      // chance that an automatic viewer clicks the ad
   double bannerRefresh = 30.0;         // a banner that failed to load tries again after this

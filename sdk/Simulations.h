@@ -12,12 +12,12 @@
 namespace sdk {
 
 struct SimulationSetup {
-  SimulationSettings settings;         // SdkSimulationSettings::Load(), with the command line's overrides
-  std::filesystem::path dataDir;       // analytics.sqlite and remote_config.json go here
+  SimulationSettings settings;    // SdkSimulationSettings::Load(), with the command line's overrides
+  std::filesystem::path dataDir;  // analytics.sqlite and remote_config.json go here
   AdViewer adViewer = AdViewer::Person;
   bool presentAds = true;
   bool analyticsEnabled = true;
-  std::string remoteConfigSource;      // a JSON file or an http(s):// address; empty: none
+  std::string remoteConfigSource;  // a JSON file or an http(s):// address; empty: none
 };
 
 void InstallSimulations(const SimulationSetup& setup);

@@ -4,37 +4,56 @@ namespace sdk {
 
 std::string_view BannerPositionName(BannerPosition position) {
   switch (position) {
-    case BannerPosition::TopLeft: return "TopLeft";
-    case BannerPosition::TopCenter: return "TopCenter";
-    case BannerPosition::TopRight: return "TopRight";
-    case BannerPosition::Centered: return "Centered";
-    case BannerPosition::CenterLeft: return "CenterLeft";
-    case BannerPosition::CenterRight: return "CenterRight";
-    case BannerPosition::BottomLeft: return "BottomLeft";
-    case BannerPosition::BottomCenter: return "BottomCenter";
-    case BannerPosition::BottomRight: return "BottomRight";
+    case BannerPosition::TopLeft:
+      return "TopLeft";
+    case BannerPosition::TopCenter:
+      return "TopCenter";
+    case BannerPosition::TopRight:
+      return "TopRight";
+    case BannerPosition::Centered:
+      return "Centered";
+    case BannerPosition::CenterLeft:
+      return "CenterLeft";
+    case BannerPosition::CenterRight:
+      return "CenterRight";
+    case BannerPosition::BottomLeft:
+      return "BottomLeft";
+    case BannerPosition::BottomCenter:
+      return "BottomCenter";
+    case BannerPosition::BottomRight:
+      return "BottomRight";
   }
   return "?";
 }
 
 std::string_view AdFormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::Banner: return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::Banner:
+      return "banner";
   }
   return "?";
 }
 
 std::string_view AdErrorCodeName(AdErrorCode code) {
   switch (code) {
-    case AdErrorCode::Unspecified: return "Unspecified";
-    case AdErrorCode::NoFill: return "NoFill";
-    case AdErrorCode::Offline: return "Offline";
-    case AdErrorCode::NotInitialized: return "NotInitialized";
-    case AdErrorCode::AdNotReady: return "AdNotReady";
-    case AdErrorCode::AlreadyShowing: return "AlreadyShowing";
-    case AdErrorCode::DisplayFailed: return "DisplayFailed";
+    case AdErrorCode::Unspecified:
+      return "Unspecified";
+    case AdErrorCode::NoFill:
+      return "NoFill";
+    case AdErrorCode::Offline:
+      return "Offline";
+    case AdErrorCode::NotInitialized:
+      return "NotInitialized";
+    case AdErrorCode::AdNotReady:
+      return "AdNotReady";
+    case AdErrorCode::AlreadyShowing:
+      return "AlreadyShowing";
+    case AdErrorCode::DisplayFailed:
+      return "DisplayFailed";
   }
   return "?";
 }

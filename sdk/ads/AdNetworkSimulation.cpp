@@ -16,10 +16,14 @@ constexpr std::string_view kNetworkName = "Simulated network";
 
 std::string_view AdUnitStateName(AdUnitState state) {
   switch (state) {
-    case AdUnitState::NotLoaded: return "not loaded";
-    case AdUnitState::Loading: return "loading";
-    case AdUnitState::Loaded: return "loaded";
-    case AdUnitState::Showing: return "showing";
+    case AdUnitState::NotLoaded:
+      return "not loaded";
+    case AdUnitState::Loading:
+      return "loading";
+    case AdUnitState::Loaded:
+      return "loaded";
+    case AdUnitState::Showing:
+      return "showing";
   }
   return "?";
 }
@@ -35,7 +39,9 @@ AdNetworkSimulation::AdNetworkSimulation(Options options, std::shared_ptr<engine
 
 AdNetworkSimulation::~AdNetworkSimulation() = default;
 
-double AdNetworkSimulation::Now() { return engine::Time::RealtimeSinceStartup(); }
+double AdNetworkSimulation::Now() {
+  return engine::Time::RealtimeSinceStartup();
+}
 
 template <typename F>
 void AdNetworkSimulation::Later(double delay, F action) {
@@ -73,7 +79,8 @@ void AdNetworkSimulation::InitializeSdk() {
   if (_init == InitState::NotStarted) {
     _init = InitState::Initializing;
     _initDoneAt = now + _options.settings.initDelay;
-    engine::Log::InfoF("AdNetworkSimulation: initialising ({})", _sdkKey.empty() ? "no SDK key set" : "SDK key set");
+    engine::Log::InfoF("AdNetworkSimulation: initialising ({})",
+                       _sdkKey.empty() ? "no SDK key set" : "SDK key set");
   }
   // Every call is answered; one made after initialisation is answered in the next drain.
   Later(std::max(0.0, _initDoneAt - now), [this] {
@@ -97,7 +104,9 @@ void AdNetworkSimulation::FinishInitialisation() {
     if (!banner.loaded && !banner.loading) LoadBanner(adUnit);
 }
 
-bool AdNetworkSimulation::IsInitialized() const { return _init == InitState::Done && _initSucceeded; }
+bool AdNetworkSimulation::IsInitialized() const {
+  return _init == InitState::Done && _initSucceeded;
+}
 
 void AdNetworkSimulation::Load(AdFormat format, const std::string& adUnit) {
   Unit& unit = _units[{format, adUnit}];
@@ -105,7 +114,8 @@ void AdNetworkSimulation::Load(AdFormat format, const std::string& adUnit) {
   FullscreenReports& reports = ReportsOf(format);
   if (!IsInitialized()) {
     Later(0, [&reports, adUnit] {
-      reports.onLoadFailed.Invoke(adUnit, ErrorInfo{AdErrorCode::NotInitialized, "the SDK is not initialised"});
+      reports.onLoadFailed.Invoke(adUnit,
+                                  ErrorInfo{AdErrorCode::NotInitialized, "the SDK is not initialised"});
     });
     return;
   }
@@ -161,7 +171,8 @@ void AdNetworkSimulation::Show(AdFormat format, const std::string& adUnit, const
   }
   auto it = _units.find({format, adUnit});
   if (!IsInitialized() || it == _units.end() || it->second.state != AdUnitState::Loaded) {
-    fail(AdErrorCode::AdNotReady, fmt::format("no {} ad is loaded for this ad unit", AdFormatName(format)), emptyInfo);
+    fail(AdErrorCode::AdNotReady, fmt::format("no {} ad is loaded for this ad unit", AdFormatName(format)),
+         emptyInfo);
     return;
   }
   Unit& unit = it->second;
@@ -175,8 +186,8 @@ void AdNetworkSimulation::Show(AdFormat format, const std::string& adUnit, const
   unit.state = AdUnitState::Showing;
   const AdNetworkSettings& s = _options.settings;
   const uint64_t serial = ++_showSerial;
-  _showing = ShowingAd{format, adUnit, info, Now(), s.showLength,
-                       format == AdFormat::Rewarded ? s.rewardTime : 0.0};
+  _showing =
+      ShowingAd{format, adUnit, info, Now(), s.showLength, format == AdFormat::Rewarded ? s.rewardTime : 0.0};
   Later(0, [&reports, adUnit, info] {
     reports.onDisplayed.Invoke(adUnit, info);
     reports.onRevenuePaid.Invoke(adUnit, info);
@@ -204,7 +215,9 @@ void AdNetworkSimulation::Show(AdFormat format, const std::string& adUnit, const
 void AdNetworkSimulation::ClickShowingAd() {
   if (!_showing) return;
   FullscreenReports& reports = ReportsOf(_showing->format);
-  Later(0, [&reports, adUnit = _showing->adUnit, info = _showing->info] { reports.onClicked.Invoke(adUnit, info); });
+  Later(0, [&reports, adUnit = _showing->adUnit, info = _showing->info] {
+    reports.onClicked.Invoke(adUnit, info);
+  });
 }
 
 void AdNetworkSimulation::CloseShowingAd() {
@@ -237,8 +250,8 @@ void AdNetworkSimulation::CreateBanner(const std::string& adUnit, BannerPosition
   auto [it, created] = _banners.try_emplace(adUnit);
   it->second.position = position;
   if (!created) {
-    engine::Log::WarningF("AdNetworkSimulation: a banner for ad unit \"{}\" exists already; moved it to {}", adUnit,
-                          BannerPositionName(position));
+    engine::Log::WarningF("AdNetworkSimulation: a banner for ad unit \"{}\" exists already; moved it to {}",
+                          adUnit, BannerPositionName(position));
     UpdateBannerPresentation(adUnit);
     return;
   }
@@ -257,8 +270,9 @@ void AdNetworkSimulation::LoadBanner(const std::string& adUnit) {
     b.loading = false;
     if (_options.settings.offline || !filled) {
       const bool offline = _options.settings.offline;
-      banner.onLoadFailed.Invoke(adUnit, offline ? ErrorInfo{AdErrorCode::Offline, "no network connection"}
-                                                 : ErrorInfo{AdErrorCode::NoFill, "no ad to show for this ad unit"});
+      banner.onLoadFailed.Invoke(adUnit,
+                                 offline ? ErrorInfo{AdErrorCode::Offline, "no network connection"}
+                                         : ErrorInfo{AdErrorCode::NoFill, "no ad to show for this ad unit"});
       // Banners refresh by themselves: a failed one tries again later.
       Later(_options.settings.bannerRefresh, [this, adUnit] {
         if (!_banners[adUnit].loaded && !_banners[adUnit].loading) LoadBanner(adUnit);
@@ -274,7 +288,8 @@ void AdNetworkSimulation::LoadBanner(const std::string& adUnit) {
 void AdNetworkSimulation::ShowBanner(const std::string& adUnit) {
   auto it = _banners.find(adUnit);
   if (it == _banners.end()) {
-    engine::Log::WarningF("AdNetworkSimulation: ShowBanner for ad unit \"{}\", which has no banner; ignored", adUnit);
+    engine::Log::WarningF("AdNetworkSimulation: ShowBanner for ad unit \"{}\", which has no banner; ignored",
+                          adUnit);
     return;
   }
   it->second.shown = true;
@@ -284,7 +299,8 @@ void AdNetworkSimulation::ShowBanner(const std::string& adUnit) {
 void AdNetworkSimulation::HideBanner(const std::string& adUnit) {
   auto it = _banners.find(adUnit);
   if (it == _banners.end()) {
-    engine::Log::WarningF("AdNetworkSimulation: HideBanner for ad unit \"{}\", which has no banner; ignored", adUnit);
+    engine::Log::WarningF("AdNetworkSimulation: HideBanner for ad unit \"{}\", which has no banner; ignored",
+                          adUnit);
     return;
   }
   it->second.shown = false;

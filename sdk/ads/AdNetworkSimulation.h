@@ -118,7 +118,8 @@ class AdNetworkSimulation final : public IAdMediation {
 
   void Load(AdFormat format, const std::string& adUnit);
   [[nodiscard]] bool IsReady(AdFormat format, const std::string& adUnit) const;
-  void Show(AdFormat format, const std::string& adUnit, const std::string& placement, const std::string& customData);
+  void Show(AdFormat format, const std::string& adUnit, const std::string& placement,
+            const std::string& customData);
   void FinishInitialisation();
   void LoadBanner(const std::string& adUnit);
   void UpdateBannerPresentation(const std::string& adUnit);

@@ -90,9 +90,10 @@ void AdPresentation::ShowFullscreen() {
   AddText(MakeControl("AdTitle", root, {0.5f, 0.5f}, {0, 260}, {1000, 140}),
           rewardedAd ? "Simulated rewarded ad" : "Simulated interstitial ad", 64, Color::White());
   AddText(MakeControl("AdUnit", root, {0.5f, 0.5f}, {0, 150}, {1000, 60}),
-          fmt::format("{} - {}", showing->info.networkName, showing->adUnit), 32, Color{0.7f, 0.7f, 0.75f, 1});
-  engine::Text* countdown = AddText(MakeControl("AdCountdown", root, {0.5f, 0.5f}, {0, -40}, {1000, 100}), "", 48,
-                                    kLabelYellow);
+          fmt::format("{} - {}", showing->info.networkName, showing->adUnit), 32,
+          Color{0.7f, 0.7f, 0.75f, 1});
+  engine::Text* countdown =
+      AddText(MakeControl("AdCountdown", root, {0.5f, 0.5f}, {0, -40}, {1000, 100}), "", 48, kLabelYellow);
 
   GameObject* label = MakeControl("AdLabel", root, {0, 1}, {40, -40}, {120, 70});
   label->AddComponent<engine::Image>()->SetColor(kLabelYellow);
@@ -140,9 +141,11 @@ void AdPresentation::SetBanner(const std::string& adUnit, BannerPosition positio
   static constexpr float kColumn[] = {0, 0.5f, 1, 0.5f, 0, 1, 0, 0.5f, 1};
   const int index = static_cast<int>(position);
   const Vector2 anchor = index >= 0 && index < 9 ? Vector2{kColumn[index], kRow[index]} : Vector2{0.5f, 0};
-  GameObject* strip = root->transform()->childCount() > 0 ? root->transform()->GetChild(0)->gameObject() : nullptr;
+  GameObject* strip =
+      root->transform()->childCount() > 0 ? root->transform()->GetChild(0)->gameObject() : nullptr;
   if (strip)
-    if (auto* rect = strip->GetComponent<engine::UiRect>()) rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
+    if (auto* rect = strip->GetComponent<engine::UiRect>())
+      rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
   root->SetActive(visible);
 }
 
@@ -164,7 +167,8 @@ void AdOverlayView::Update() {
   const auto& showing = network->Showing();
   auto* text = dynamic_cast<engine::Text*>(countdown.Get());
   if (!showing || !text) return;
-  text->SetText(CountdownText(*showing, AdNetworkSimulation::Now(), network->Viewer() == AdViewer::Automatic));
+  text->SetText(
+      CountdownText(*showing, AdNetworkSimulation::Now(), network->Viewer() == AdViewer::Automatic));
 }
 
 }  // namespace sdk

@@ -49,7 +49,7 @@ class AdOverlayView final : public engine::MonoBehaviour {
   void Update() override;
   [[nodiscard]] static std::string CountdownText(const struct ShowingAd& ad, double now, bool automatic);
 
-  AdNetworkSimulation* network = nullptr;  // outlives this view: the presentation destroys it first
+  AdNetworkSimulation* network = nullptr;        // outlives this view: the presentation destroys it first
   engine::Ref<engine::MonoBehaviour> countdown;  // the Text to keep current
 };
 

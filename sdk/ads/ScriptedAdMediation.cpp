@@ -5,7 +5,8 @@
 namespace sdk {
 namespace {
 std::string WithPlacement(const char* call, const std::string& adUnit, const std::string& placement) {
-  return placement.empty() ? fmt::format("{}({})", call, adUnit) : fmt::format("{}({}, {})", call, adUnit, placement);
+  return placement.empty() ? fmt::format("{}({})", call, adUnit)
+                           : fmt::format("{}({}, {})", call, adUnit, placement);
 }
 }  // namespace
 

@@ -19,8 +19,12 @@ class ScriptedAdMediation final : public IAdMediation {
   // Mutable: readiness queries are calls too.
   mutable std::vector<std::string> calls;
 
-  void SetInterstitialReady(const std::string& adUnit, bool ready) { _ready[{AdFormat::Interstitial, adUnit}] = ready; }
-  void SetRewardedReady(const std::string& adUnit, bool ready) { _ready[{AdFormat::Rewarded, adUnit}] = ready; }
+  void SetInterstitialReady(const std::string& adUnit, bool ready) {
+    _ready[{AdFormat::Interstitial, adUnit}] = ready;
+  }
+  void SetRewardedReady(const std::string& adUnit, bool ready) {
+    _ready[{AdFormat::Rewarded, adUnit}] = ready;
+  }
   void SetInitialized(bool initialized) { _initialized = initialized; }
   [[nodiscard]] const std::string& SdkKey() const { return _sdkKey; }
 
@@ -31,18 +35,23 @@ class ScriptedAdMediation final : public IAdMediation {
   void FireClicked(AdFormat format, const std::string& adUnit);
   void FireRevenuePaid(AdFormat format, const std::string& adUnit);
   void FireHidden(AdFormat format, const std::string& adUnit);
-  void FireDisplayFailed(AdFormat format, const std::string& adUnit, AdErrorCode code = AdErrorCode::DisplayFailed);
+  void FireDisplayFailed(AdFormat format, const std::string& adUnit,
+                         AdErrorCode code = AdErrorCode::DisplayFailed);
   void FireReward(const std::string& adUnit, Reward reward = {"coins", 1});
   [[nodiscard]] static AdInfo InfoFor(AdFormat format, const std::string& adUnit);
 
   void SetSdkKey(const std::string& sdkKey) override;
   void InitializeSdk() override { calls.emplace_back("InitializeSdk"); }
   [[nodiscard]] bool IsInitialized() const override { return _initialized; }
-  void LoadInterstitial(const std::string& adUnit) override { calls.push_back("LoadInterstitial(" + adUnit + ")"); }
+  void LoadInterstitial(const std::string& adUnit) override {
+    calls.push_back("LoadInterstitial(" + adUnit + ")");
+  }
   [[nodiscard]] bool IsInterstitialReady(const std::string& adUnit) const override;
   void ShowInterstitial(const std::string& adUnit, const std::string& placement = {},
                         const std::string& customData = {}) override;
-  void LoadRewardedAd(const std::string& adUnit) override { calls.push_back("LoadRewardedAd(" + adUnit + ")"); }
+  void LoadRewardedAd(const std::string& adUnit) override {
+    calls.push_back("LoadRewardedAd(" + adUnit + ")");
+  }
   [[nodiscard]] bool IsRewardedAdReady(const std::string& adUnit) const override;
   void ShowRewardedAd(const std::string& adUnit, const std::string& placement = {},
                       const std::string& customData = {}) override;

@@ -24,7 +24,8 @@ struct ConversionReceiver {
 
   template <typename T>
   static ConversionReceiver Of(T* component) {
-    return component ? ConversionReceiver{engine::Ref<engine::Object>(component), component} : ConversionReceiver{};
+    return component ? ConversionReceiver{engine::Ref<engine::Object>(component), component}
+                     : ConversionReceiver{};
   }
   [[nodiscard]] bool IsSet() const { return receiver != nullptr; }
   // The receiver while its owner lives, else null.
@@ -34,7 +35,8 @@ struct ConversionReceiver {
 class IAttribution {
  public:
   virtual ~IAttribution() = default;
-  virtual void InitSdk(const std::string& devKey, const std::string& appId, ConversionReceiver receiver = {}) = 0;
+  virtual void InitSdk(const std::string& devKey, const std::string& appId,
+                       ConversionReceiver receiver = {}) = 0;
   virtual void StartSdk() = 0;
   virtual void SetIsDebug(bool isDebug) = 0;
 };

@@ -9,10 +9,12 @@
 
 namespace sdk {
 
-AttributionSimulation::AttributionSimulation(AttributionSettings settings, std::shared_ptr<engine::MainThreadQueue> queue)
+AttributionSimulation::AttributionSimulation(AttributionSettings settings,
+                                             std::shared_ptr<engine::MainThreadQueue> queue)
     : _settings(settings), _queue(std::move(queue)) {}
 
-void AttributionSimulation::InitSdk(const std::string& devKey, const std::string& appId, ConversionReceiver receiver) {
+void AttributionSimulation::InitSdk(const std::string& devKey, const std::string& appId,
+                                    ConversionReceiver receiver) {
   _devKey = devKey;
   _appId = appId;
   _receiver = std::move(receiver);
@@ -29,7 +31,8 @@ void AttributionSimulation::StartSdk() {
   }
   if (_started) return;
   _started = true;
-  if (_devKey.empty()) engine::Log::Error("AttributionSimulation: started without a developer key; nothing is attributed");
+  if (_devKey.empty())
+    engine::Log::Error("AttributionSimulation: started without a developer key; nothing is attributed");
   if (!_queue || !_receiver.IsSet()) return;
   std::weak_ptr<int> alive = _alive;
   _queue->PostAt(engine::Time::RealtimeSinceStartup() + _settings.conversionLatency, [this, alive] {
@@ -37,7 +40,8 @@ void AttributionSimulation::StartSdk() {
     IConversionDataReceiver* receiver = _receiver.Get();
     if (!receiver) return;  // the component that asked is gone
     if (_settings.conversionFails || _devKey.empty()) {
-      receiver->OnConversionDataFail(_devKey.empty() ? "no developer key" : "the attribution service did not answer");
+      receiver->OnConversionDataFail(_devKey.empty() ? "no developer key"
+                                                     : "the attribution service did not answer");
       return;
     }
     nlohmann::json data = {{"status", "organic"}, {"app_id", _appId}, {"is_first_launch", true}};
@@ -45,9 +49,12 @@ void AttributionSimulation::StartSdk() {
   });
 }
 
-void AttributionSimulation::SetIsDebug(bool isDebug) { _debug = isDebug; }
+void AttributionSimulation::SetIsDebug(bool isDebug) {
+  _debug = isDebug;
+}
 
-void ScriptedAttribution::InitSdk(const std::string& devKey, const std::string& appId, ConversionReceiver receiver) {
+void ScriptedAttribution::InitSdk(const std::string& devKey, const std::string& appId,
+                                  ConversionReceiver receiver) {
   _devKey = devKey;
   _receiver = std::move(receiver);
   calls.push_back(fmt::format("InitSdk({}, {})", appId, _receiver.IsSet() ? "receiver" : "no receiver"));

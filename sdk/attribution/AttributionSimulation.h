@@ -19,7 +19,8 @@ namespace sdk {
 class AttributionSimulation final : public IAttribution {
  public:
   AttributionSimulation(AttributionSettings settings, std::shared_ptr<engine::MainThreadQueue> queue);
-  void InitSdk(const std::string& devKey, const std::string& appId, ConversionReceiver receiver = {}) override;
+  void InitSdk(const std::string& devKey, const std::string& appId,
+               ConversionReceiver receiver = {}) override;
   void StartSdk() override;
   void SetIsDebug(bool isDebug) override;
   [[nodiscard]] bool IsStarted() const { return _started; }
@@ -42,9 +43,12 @@ class AttributionSimulation final : public IAttribution {
 class ScriptedAttribution final : public IAttribution {
  public:
   std::vector<std::string> calls;
-  void InitSdk(const std::string& devKey, const std::string& appId, ConversionReceiver receiver = {}) override;
+  void InitSdk(const std::string& devKey, const std::string& appId,
+               ConversionReceiver receiver = {}) override;
   void StartSdk() override { calls.emplace_back("StartSdk"); }
-  void SetIsDebug(bool isDebug) override { calls.emplace_back(isDebug ? "SetIsDebug(true)" : "SetIsDebug(false)"); }
+  void SetIsDebug(bool isDebug) override {
+    calls.emplace_back(isDebug ? "SetIsDebug(true)" : "SetIsDebug(false)");
+  }
   [[nodiscard]] const std::string& DevKey() const { return _devKey; }
   [[nodiscard]] const ConversionReceiver& Receiver() const { return _receiver; }
 

@@ -11,9 +11,10 @@ namespace sdk {
 
 template <typename F>
 [[nodiscard]] auto IfAlive(const engine::Object* receiver, F callback) {
-  return [alive = engine::Ref<const engine::Object>(receiver), callback = std::move(callback)](auto&&... args) {
-    if (alive) callback(std::forward<decltype(args)>(args)...);
-  };
+  return
+      [alive = engine::Ref<const engine::Object>(receiver), callback = std::move(callback)](auto&&... args) {
+        if (alive) callback(std::forward<decltype(args)>(args)...);
+      };
 }
 
 }  // namespace sdk

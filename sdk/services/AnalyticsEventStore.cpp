@@ -1,8 +1,8 @@
 #include "sdk/services/AnalyticsEventStore.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <ctime>
@@ -30,7 +30,8 @@ constexpr const char* kCreateSchema =
     "COMMIT;";
 
 const std::vector<std::string> kSessionColumns = {"id", "started_at"};
-const std::vector<std::string> kEventColumns = {"id", "session", "sequence", "wall_time", "game_time", "name", "params"};
+const std::vector<std::string> kEventColumns = {"id",        "session", "sequence", "wall_time",
+                                                "game_time", "name",    "params"};
 
 // "2026-12-24T01:38:49.123Z"
 std::string IsoUtc(double secondsSinceEpoch) {
@@ -63,8 +64,8 @@ std::string ParametersJson(const std::vector<AnalyticsParameter>& parameters) {
 std::vector<std::string> ColumnsOf(sqlite3* db, const char* table, int& rc) {
   std::vector<std::string> out;
   sqlite3_stmt* statement = nullptr;
-  rc = sqlite3_prepare_v2(db, fmt::format("SELECT name FROM pragma_table_info('{}')", table).c_str(), -1, &statement,
-                          nullptr);
+  rc = sqlite3_prepare_v2(db, fmt::format("SELECT name FROM pragma_table_info('{}')", table).c_str(), -1,
+                          &statement, nullptr);
   if (rc == SQLITE_OK) {
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
       out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
@@ -96,8 +97,9 @@ AnalyticsEventStore::AnalyticsEventStore(std::filesystem::path directory, Option
     }
   }
   if (opened != Opened::Ok)
-    engine::Log::ErrorF("The analytics file {} cannot be used: {}. Analytics events of this session are not saved",
-                        _file.string(), finding);
+    engine::Log::ErrorF(
+        "The analytics file {} cannot be used: {}. Analytics events of this session are not saved",
+        _file.string(), finding);
   _writer = std::thread([this] { WriterLoop(); });
 }
 
@@ -144,7 +146,8 @@ AnalyticsEventStore::Opened AnalyticsEventStore::TryOpen(std::string& finding) {
   sqlite3_busy_timeout(db, static_cast<int>(_options.busyTimeout.count()));
 
   sqlite3_stmt* check = nullptr;
-  if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail("checking it");
+  if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK)
+    return fail("checking it");
   std::string problems;
   while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
     std::string line = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
@@ -164,21 +167,24 @@ AnalyticsEventStore::Opened AnalyticsEventStore::TryOpen(std::string& finding) {
   if (rc != SQLITE_OK) return fail("reading its schema");
   int tables = 0;
   sqlite3_stmt* count = nullptr;
-  rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
-                          -1, &count, nullptr);
+  rc = sqlite3_prepare_v2(
+      db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1, &count,
+      nullptr);
   if (rc == SQLITE_OK && (rc = sqlite3_step(count)) == SQLITE_ROW) tables = sqlite3_column_int(count, 0);
   sqlite3_finalize(count);
   if (rc != SQLITE_ROW) return fail("reading its schema");
   int version = 0;
   sqlite3_stmt* userVersion = nullptr;
   rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &userVersion, nullptr);
-  if (rc == SQLITE_OK && (rc = sqlite3_step(userVersion)) == SQLITE_ROW) version = sqlite3_column_int(userVersion, 0);
+  if (rc == SQLITE_OK && (rc = sqlite3_step(userVersion)) == SQLITE_ROW)
+    version = sqlite3_column_int(userVersion, 0);
   sqlite3_finalize(userVersion);
   if (rc != SQLITE_ROW) return fail("reading its schema");
 
   const bool fresh = tables == 0;
   // Ours: sessions and events (AUTOINCREMENT's sqlite_sequence is not counted) at our version.
-  if (!fresh && (sessions != kSessionColumns || events != kEventColumns || tables != 2 || version != kSchemaVersion)) {
+  if (!fresh &&
+      (sessions != kSessionColumns || events != kEventColumns || tables != 2 || version != kSchemaVersion)) {
     sqlite3_close_v2(db);
     finding = fmt::format("it has an unexpected schema ({} tables, version {})", tables, version);
     return Opened::Damaged;
@@ -209,15 +215,16 @@ AnalyticsEventStore::Opened AnalyticsEventStore::TryOpen(std::string& finding) {
     const char* sql;
   } statements[] = {
       {&_insert,
-       "INSERT INTO events(session, sequence, wall_time, game_time, name, params) VALUES(?1, ?2, ?3, ?4, ?5, ?6)"},
+       "INSERT INTO events(session, sequence, wall_time, game_time, name, params) VALUES(?1, ?2, ?3, ?4, ?5, "
+       "?6)"},
       {&_begin, "BEGIN IMMEDIATE"},
       {&_commit, "COMMIT"},
       {&_rollback, "ROLLBACK"},
   };
   _db = db;
   for (const auto& statement : statements) {
-    if ((rc = sqlite3_prepare_v3(db, statement.sql, -1, SQLITE_PREPARE_PERSISTENT, statement.target, nullptr)) !=
-        SQLITE_OK) {
+    if ((rc = sqlite3_prepare_v3(db, statement.sql, -1, SQLITE_PREPARE_PERSISTENT, statement.target,
+                                 nullptr)) != SQLITE_OK) {
       finding = fmt::format("preparing its statements failed: {}", sqlite3_errmsg(db));
       Close();
       return Opened::Unavailable;
@@ -245,11 +252,14 @@ bool AnalyticsEventStore::Flush() {
   std::unique_lock lock(_mutex);
   const uint64_t target = _appended;
   const uint64_t droppedBefore = _dropped;
-  const uint64_t failuresBefore = _failures;
+  // Only an attempt begun after this call holds every event appended before it.
+  const uint64_t attemptsBefore = _attempts;
   if (!_db) return _written >= target;
   _flushRequested = true;
   _wake.notify_one();
-  _settled.wait(lock, [&] { return _written + _dropped >= target || _failures > failuresBefore || _stopping; });
+  _settled.wait(lock, [&] {
+    return _written + _dropped >= target || _lastFailedAttempt > attemptsBefore || _stopping;
+  });
   return _written + _dropped >= target && _dropped == droppedBefore;
 }
 
@@ -275,8 +285,10 @@ bool AnalyticsEventStore::Write(const std::vector<AnalyticsEvent>& batch, std::s
     const std::string params = ParametersJson(event.parameters);
     int rc = sqlite3_bind_int64(_insert, 1, _session);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int64(_insert, 2, event.sequence);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text(_insert, 3, wall.c_str(), static_cast<int>(wall.size()), SQLITE_STATIC);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_double(_insert, 4, std::isfinite(event.gameTime) ? event.gameTime : 0.0);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_text(_insert, 3, wall.c_str(), static_cast<int>(wall.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_double(_insert, 4, std::isfinite(event.gameTime) ? event.gameTime : 0.0);
     if (rc == SQLITE_OK)
       rc = sqlite3_bind_text64(_insert, 5, event.name.data(), event.name.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK)
@@ -309,6 +321,7 @@ void AnalyticsEventStore::WriterLoop() {
     }
     batch.clear();
     batch.swap(_pending);
+    const uint64_t attempt = ++_attempts;
     lock.unlock();
     std::string error;
     const bool ok = Write(batch, error);
@@ -317,42 +330,44 @@ void AnalyticsEventStore::WriterLoop() {
     if (ok) {
       _written += batch.size();
       backingOff = false;
-      if (!lastError.empty()) report = fmt::format("Writing analytics events to {} works again", _file.string());
+      if (!lastError.empty())
+        report = fmt::format("Writing analytics events to {} works again", _file.string());
       lastError.clear();
     } else {
-      ++_failures;
+      _lastFailedAttempt = attempt;
       backingOff = true;
       if (error != lastError)
-        report = fmt::format("Writing {} analytics events to {} failed: {}; they are kept to try again", batch.size(),
-                             _file.string(), error);
+        report = fmt::format("Writing {} analytics events to {} failed: {}; they are kept to try again",
+                             batch.size(), _file.string(), error);
       lastError = error;
       if (stopping) {
         const size_t lost = batch.size() + _pending.size();
         _dropped += lost;
         _pending.clear();
-        report = fmt::format("{} analytics events could not be written to {} and are lost: {}", lost, _file.string(),
-                             error);
+        report = fmt::format("{} analytics events could not be written to {} and are lost: {}", lost,
+                             _file.string(), error);
       } else {
-        batch.insert(batch.end(), std::make_move_iterator(_pending.begin()), std::make_move_iterator(_pending.end()));
+        batch.insert(batch.end(), std::make_move_iterator(_pending.begin()),
+                     std::make_move_iterator(_pending.end()));
         _pending.swap(batch);
         if (_pending.size() > _options.maxPending) {
           const size_t excess = _pending.size() - _options.maxPending;
           _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(excess));
           _dropped += excess;
+          if (report.empty()) report = fmt::format("Writing analytics events to {} still fails", _file.string());
           report += fmt::format("; {} waiting events were dropped, the oldest first, to keep at most {}", excess,
                                 _options.maxPending);
         }
       }
     }
-    _settled.notify_all();
+    // Said before Flush can see the outcome, so a caller that returns from Flush finds it in the log.
     if (!report.empty()) {
-      lock.unlock();
       if (ok)
         engine::Log::Info(report);
       else
         engine::Log::Error(report);
-      lock.lock();
     }
+    _settled.notify_all();
     if (stopping && (_pending.empty() || !ok)) break;
   }
 }

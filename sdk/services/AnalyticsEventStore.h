@@ -40,13 +40,14 @@ class AnalyticsEventStore {
   static constexpr std::string_view kFileName = "analytics.sqlite";
 
   struct Options {
-    size_t wakeBatch = 256;                          // wake the writer once this many wait
-    std::chrono::milliseconds interval{250};         // and at least this often
-    size_t maxPending = 100000;                      // events held while writes fail
-    std::chrono::milliseconds busyTimeout{2000};     // waiting for another program's lock on the file
+    size_t wakeBatch = 256;                       // wake the writer once this many wait
+    std::chrono::milliseconds interval{250};      // and at least this often
+    size_t maxPending = 100000;                   // events held while writes fail
+    std::chrono::milliseconds busyTimeout{2000};  // waiting for another program's lock on the file
   };
 
-  explicit AnalyticsEventStore(std::filesystem::path directory) : AnalyticsEventStore(std::move(directory), Options{}) {}
+  explicit AnalyticsEventStore(std::filesystem::path directory)
+      : AnalyticsEventStore(std::move(directory), Options{}) {}
   AnalyticsEventStore(std::filesystem::path directory, Options options);
   // Writes what is waiting, then stops the writer; events it could not write are logged as lost.
   ~AnalyticsEventStore();
@@ -75,7 +76,7 @@ class AnalyticsEventStore {
   Options _options;
   std::filesystem::path _movedAside;
   int64_t _session = 0;
-  sqlite3* _db = nullptr;            // after construction, the writer thread's alone
+  sqlite3* _db = nullptr;  // after construction, the writer thread's alone
   sqlite3_stmt* _insert = nullptr;
   sqlite3_stmt* _begin = nullptr;
   sqlite3_stmt* _commit = nullptr;
@@ -85,13 +86,13 @@ class AnalyticsEventStore {
   std::condition_variable _wake;     // the writer waits on it
   std::condition_variable _settled;  // Flush waits on it
   std::vector<AnalyticsEvent> _pending;
-  uint64_t _appended = 0;   // every event ever appended
-  uint64_t _written = 0;    // in the file
-  uint64_t _dropped = 0;    // given up on
-  uint64_t _failures = 0;   // failed write attempts
+  uint64_t _appended = 0;  // every event ever appended
+  uint64_t _written = 0;   // in the file
+  uint64_t _dropped = 0;   // given up on
+  uint64_t _attempts = 0;           // write attempts begun
+  uint64_t _lastFailedAttempt = 0;  // the number of the last one that failed
   bool _flushRequested = false;
   bool _stopping = false;
-  bool _unavailableLogged = false;
   std::thread _writer;
 };
 

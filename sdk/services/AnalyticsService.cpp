@@ -16,7 +16,8 @@ AnalyticsService::AnalyticsService(Options options) {
   AnalyticsEventStore* store = _store.get();
   _flushAtQuit = engine::QuitHook([store] {
     if (!store->Flush())
-      engine::Log::ErrorF("AnalyticsService: not every analytics event reached {}", store->FilePath().string());
+      engine::Log::ErrorF("AnalyticsService: not every analytics event reached {}",
+                          store->FilePath().string());
   });
 }
 

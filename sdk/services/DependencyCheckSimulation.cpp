@@ -10,7 +10,8 @@ DependencyCheckSimulation::DependencyCheckSimulation(DependencyCheckSettings set
                                                      std::shared_ptr<engine::MainThreadQueue> queue)
     : _settings(settings), _queue(std::move(queue)) {}
 
-void DependencyCheckSimulation::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
+void DependencyCheckSimulation::CheckAndFixDependenciesAsync(
+    std::function<void(DependencyStatus)> continuation) {
   if (!_queue) return;
   std::weak_ptr<int> alive = _alive;
   const DependencyStatus status = _settings.status;
@@ -23,7 +24,8 @@ void DependencyCheckSimulation::CheckAndFixDependenciesAsync(std::function<void(
                  });
 }
 
-void ScriptedDependencyCheck::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
+void ScriptedDependencyCheck::CheckAndFixDependenciesAsync(
+    std::function<void(DependencyStatus)> continuation) {
   ++_checks;
   _pending.push_back(std::move(continuation));
 }

@@ -15,9 +15,12 @@ std::string_view TaskStatusName(TaskStatus status) {
 
 std::string_view FetchStatusName(FetchStatus status) {
   switch (status) {
-    case FetchStatus::Success: return "Success";
-    case FetchStatus::Failure: return "Failure";
-    case FetchStatus::Pending: return "Pending";
+    case FetchStatus::Success:
+      return "Success";
+    case FetchStatus::Failure:
+      return "Failure";
+    case FetchStatus::Pending:
+      return "Pending";
   }
   return "?";
 }

@@ -55,7 +55,9 @@ RemoteConfigService::~RemoteConfigService() {
   _worker.join();
 }
 
-double RemoteConfigService::Now() const { return _options.wallClock ? _options.wallClock() : SystemSeconds(); }
+double RemoteConfigService::Now() const {
+  return _options.wallClock ? _options.wallClock() : SystemSeconds();
+}
 
 std::filesystem::path RemoteConfigService::StateFile() const {
   return _options.dataDir.empty() ? std::filesystem::path() : _options.dataDir / kStateFileName;
@@ -119,7 +121,8 @@ void RemoteConfigService::SetDefaultsAsync(std::vector<std::pair<std::string, Re
 }
 
 void RemoteConfigService::FetchAsync(uint32_t cacheSeconds, Continuation continuation) {
-  Enqueue([this, cacheSeconds, continuation = std::move(continuation)] { RunFetch(cacheSeconds, continuation); });
+  Enqueue(
+      [this, cacheSeconds, continuation = std::move(continuation)] { RunFetch(cacheSeconds, continuation); });
 }
 
 void RemoteConfigService::RunFetch(uint32_t cacheSeconds, const Continuation& continuation) {
@@ -130,7 +133,8 @@ void RemoteConfigService::RunFetch(uint32_t cacheSeconds, const Continuation& co
       _lastFetchStatus = FetchStatus::Failure;
     }
     engine::Log::Info(
-        "RemoteConfigService: no remote configuration source is set (--remote-config), so nothing was fetched; "
+        "RemoteConfigService: no remote configuration source is set (--remote-config), so nothing was "
+        "fetched; "
         "the values in use stay");
     Continue(continuation, TaskStatus::Failed);
     return;
@@ -146,7 +150,8 @@ void RemoteConfigService::RunFetch(uint32_t cacheSeconds, const Continuation& co
   }
   if (fresh) {
     engine::Log::InfoF(
-        "RemoteConfigService: the values fetched from {} {:.0f} s ago are within the cache duration of {} s; not "
+        "RemoteConfigService: the values fetched from {} {:.0f} s ago are within the cache duration of {} s; "
+        "not "
         "fetching again",
         source, age, cacheSeconds);
     Continue(continuation, TaskStatus::Completed);
@@ -158,9 +163,10 @@ void RemoteConfigService::RunFetch(uint32_t cacheSeconds, const Continuation& co
       std::lock_guard lock(_stateMutex);
       _lastFetchStatus = FetchStatus::Failure;
     }
-    engine::Log::ErrorF("RemoteConfigService: fetching the remote configuration from {} failed: {}; the values in "
-                        "use stay",
-                        source, result.error);
+    engine::Log::ErrorF(
+        "RemoteConfigService: fetching the remote configuration from {} failed: {}; the values in "
+        "use stay",
+        source, result.error);
     Continue(continuation, TaskStatus::Failed);
     return;
   }
@@ -202,13 +208,15 @@ FetchStatus RemoteConfigService::LastFetchStatus() const {
 ConfigValue RemoteConfigService::GetValue(std::string_view key) const {
   std::lock_guard lock(_stateMutex);
   if (auto it = _active.find(key); it != _active.end()) return ConfigValue(it->second, ValueSource::Remote);
-  if (auto it = _defaults.find(key); it != _defaults.end()) return ConfigValue(it->second, ValueSource::Default);
+  if (auto it = _defaults.find(key); it != _defaults.end())
+    return ConfigValue(it->second, ValueSource::Default);
   return ConfigValue();
 }
 
 ConfigValue RemoteConfigService::GetDefaultValue(std::string_view key) const {
   std::lock_guard lock(_stateMutex);
-  if (auto it = _defaults.find(key); it != _defaults.end()) return ConfigValue(it->second, ValueSource::Default);
+  if (auto it = _defaults.find(key); it != _defaults.end())
+    return ConfigValue(it->second, ValueSource::Default);
   return ConfigValue();
 }
 
@@ -242,13 +250,15 @@ void RemoteConfigService::LoadState() {
   if (!problem.empty()) {
     engine::MoveAsideResult moved = engine::MoveAsideDamaged(file);
     if (moved.ok)
-      engine::Log::ErrorF("RemoteConfigService: the saved remote values in {} are unusable: {}. Moved the file to {} "
-                          "and started from the defaults",
-                          file.string(), problem, moved.movedTo.string());
+      engine::Log::ErrorF(
+          "RemoteConfigService: the saved remote values in {} are unusable: {}. Moved the file to {} "
+          "and started from the defaults",
+          file.string(), problem, moved.movedTo.string());
     else
-      engine::Log::ErrorF("RemoteConfigService: the saved remote values in {} are unusable: {}; moving the file aside "
-                          "failed ({}). Starting from the defaults",
-                          file.string(), problem, moved.error);
+      engine::Log::ErrorF(
+          "RemoteConfigService: the saved remote values in {} are unusable: {}; moving the file aside "
+          "failed ({}). Starting from the defaults",
+          file.string(), problem, moved.error);
     return;
   }
   std::lock_guard lock(_stateMutex);
@@ -265,8 +275,9 @@ void RemoteConfigService::SaveState() {
   nlohmann::json state;
   {
     std::lock_guard lock(_stateMutex);
-    state = {{"format", kStateFormat},       {"source", _fetchedSource},      {"lastFetchTime", _lastFetchTime},
-             {"fetched", ToJson(_fetched)}, {"fetchedPending", _fetchedPending}, {"active", ToJson(_active)}};
+    state = {
+        {"format", kStateFormat},      {"source", _fetchedSource},          {"lastFetchTime", _lastFetchTime},
+        {"fetched", ToJson(_fetched)}, {"fetchedPending", _fetchedPending}, {"active", ToJson(_active)}};
   }
   // Written next to the file and renamed over it, so a crash leaves the old state or the new one.
   std::filesystem::path temp = file;
@@ -287,7 +298,8 @@ void RemoteConfigService::SaveState() {
   if (!error.empty()) {
     std::filesystem::remove(temp, ec);
     if (error != _lastSaveError)
-      engine::Log::ErrorF("RemoteConfigService: the remote values cannot be kept for the next launch: {}", error);
+      engine::Log::ErrorF("RemoteConfigService: the remote values cannot be kept for the next launch: {}",
+                          error);
   }
   _lastSaveError = error;
 }

@@ -38,7 +38,8 @@ RemoteFetchResult RemoteConfigFetcher::Parse(std::string_view body) {
       result.values[key] = value.dump();
     } else {
       result.values.clear();
-      result.error = fmt::format("the value of \"{}\" is {}, not a text, a number or a boolean", key, value.type_name());
+      result.error =
+          fmt::format("the value of \"{}\" is {}, not a text, a number or a boolean", key, value.type_name());
       return result;
     }
   }

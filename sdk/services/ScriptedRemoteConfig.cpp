@@ -11,7 +11,8 @@ void ScriptedRemoteConfig::SetDefaultsAsync(std::vector<std::pair<std::string, R
   _lastDefaults = defaults;
   _waiting.push_back(Operation{[this, defaults = std::move(defaults)] {
                                  _defaults.clear();
-                                 for (const auto& [key, value] : defaults) _defaults[key] = RemoteDefaultText(value);
+                                 for (const auto& [key, value] : defaults)
+                                   _defaults[key] = RemoteDefaultText(value);
                                },
                                std::move(continuation)});
 }
@@ -54,13 +55,15 @@ void ScriptedRemoteConfig::SetLastFetchStatus(FetchStatus status) {
 ConfigValue ScriptedRemoteConfig::GetValue(std::string_view key) const {
   std::lock_guard lock(_mutex);
   if (auto it = _values.find(key); it != _values.end()) return ConfigValue(it->second, ValueSource::Remote);
-  if (auto it = _defaults.find(key); it != _defaults.end()) return ConfigValue(it->second, ValueSource::Default);
+  if (auto it = _defaults.find(key); it != _defaults.end())
+    return ConfigValue(it->second, ValueSource::Default);
   return ConfigValue();
 }
 
 ConfigValue ScriptedRemoteConfig::GetDefaultValue(std::string_view key) const {
   std::lock_guard lock(_mutex);
-  if (auto it = _defaults.find(key); it != _defaults.end()) return ConfigValue(it->second, ValueSource::Default);
+  if (auto it = _defaults.find(key); it != _defaults.end())
+    return ConfigValue(it->second, ValueSource::Default);
   return ConfigValue();
 }
 

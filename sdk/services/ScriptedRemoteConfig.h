@@ -15,7 +15,8 @@ namespace sdk {
 
 class ScriptedRemoteConfig final : public IRemoteConfig {
  public:
-  void SetDefaultsAsync(std::vector<std::pair<std::string, RemoteDefault>> defaults, Continuation continuation) override;
+  void SetDefaultsAsync(std::vector<std::pair<std::string, RemoteDefault>> defaults,
+                        Continuation continuation) override;
   void FetchAsync(uint32_t cacheSeconds, Continuation continuation) override;
   void ActivateAsync(Continuation continuation) override;
   [[nodiscard]] FetchStatus LastFetchStatus() const override;

@@ -13,7 +13,8 @@ class ISocial {
   // `onInitComplete` is called once when initialisation has ended, whether or not it succeeded (ask
   // IsInitialized). `onHideUnity` receives whether the game is shown when the SDK's own screens come
   // and go. Either may be empty. Receivers that may die meanwhile wrap them (sdk/core/IfAlive.h).
-  virtual void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideUnity) = 0;
+  virtual void Init(std::function<void()> onInitComplete,
+                    std::function<void(bool isGameShown)> onHideUnity) = 0;
   // Counts an app activation; needs a successful initialisation.
   virtual void ActivateApp() = 0;
 };

@@ -23,8 +23,8 @@ class SimulationSettingsTest : public testsupport::EngineTest {
   // A resource root holding one SdkSimulationSettings asset with these fields.
   void UseAsset(const std::string& fields) {
     std::ofstream(dir.Path() / "SdkSimulationSettings.json")
-        << R"({"assets": [{"type": "SdkSimulationSettings", "name": "SdkSimulationSettings", "fields": )" << fields
-        << "}]}";
+        << R"({"assets": [{"type": "SdkSimulationSettings", "name": "SdkSimulationSettings", "fields": )"
+        << fields << "}]}";
     engine::Resources::SetRoots({dir.Path()});
   }
   testsupport::TempDir dir;
@@ -57,7 +57,8 @@ TEST_F(SimulationSettingsTest, ValuesOutOfRangeAreNamedAndReplacedByTheirDefault
   EXPECT_EQ(s.adNetwork.rewardTime, 10.0) << "a reward after the end of the ad comes at its end";
   EXPECT_EQ(s.adNetwork.showLength, 10.0);
   EXPECT_EQ(s.dependencies.status, sdk::DependencyStatus::UnavailableOther);
-  EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "adNetwork.fillRate is 1.5, outside 0..1; using 0.9"));
+  EXPECT_TRUE(
+      log->Contains(engine::LogSeverity::Error, "adNetwork.fillRate is 1.5, outside 0..1; using 0.9"));
   EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "adNetwork.loadLatency is -1"));
   EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "adNetwork.rewardTime is 12"));
 }
@@ -72,7 +73,8 @@ TEST_F(SimulationSettingsTest, AnAssetThatDoesNotReadIsNamedWithTheFaultAndGives
     const SimulationSettings s = SdkSimulationSettings::Load();
     EXPECT_EQ(s.dependencies.status, sdk::DependencyStatus::Available);
     EXPECT_EQ(s.adNetwork.fillRate, 0.9);
-    EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "SdkSimulationSettings.json")) << log->Entries().front().text;
+    EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "SdkSimulationSettings.json"))
+        << log->Entries().front().text;
   }
 }
 

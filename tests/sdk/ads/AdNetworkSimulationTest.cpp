@@ -76,8 +76,10 @@ void PlayAgainst(AdNetworkSimulation& ads) {
     };
   };
   for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded}) {
-    auto& reports = format == AdFormat::Rewarded ? static_cast<sdk::FullscreenReports&>(ads.rewarded) : ads.interstitial;
-    reports.onLoadFailed.AddListener(std::function<void(const std::string&, const sdk::ErrorInfo&)>(reload(format)));
+    auto& reports =
+        format == AdFormat::Rewarded ? static_cast<sdk::FullscreenReports&>(ads.rewarded) : ads.interstitial;
+    reports.onLoadFailed.AddListener(
+        std::function<void(const std::string&, const sdk::ErrorInfo&)>(reload(format)));
     reports.onHidden.AddListener(std::function<void(const std::string&, const sdk::AdInfo&)>(reload(format)));
     reports.onDisplayFailed.AddListener(
         std::function<void(const std::string&, const sdk::ErrorInfo&, const sdk::AdInfo&)>(reload(format)));
@@ -114,8 +116,9 @@ TEST_F(AdNetworkSimulationTest, TheSameSeedGivesTheSameReportsAndAnotherSeedOthe
   // The run exercised what the seed decides.
   std::string all;
   for (const auto& line : first) all += line + "\n";
-  for (const char* kind : {"rewarded reward", "rewarded hidden", "interstitial hidden", "load failed | int-unit NoFill",
-                           "display failed | int-unit AdNotReady", "display failed | rv-unit DisplayFailed", "clicked"})
+  for (const char* kind :
+       {"rewarded reward", "rewarded hidden", "interstitial hidden", "load failed | int-unit NoFill",
+        "display failed | int-unit AdNotReady", "display failed | rv-unit DisplayFailed", "clicked"})
     EXPECT_NE(all.find(kind), std::string::npos) << kind << " missing from\n" << all;
 }
 
@@ -128,7 +131,10 @@ struct CallCase {
 
 TEST_F(AdNetworkSimulationTest, CallsAndWhatTheyReport) {
   const std::vector<CallCase> cases = {
-      {"a load fills after its latency", {}, [](auto& a) { a.LoadInterstitial(kInter); }, {"interstitial loaded"}},
+      {"a load fills after its latency",
+       {},
+       [](auto& a) { a.LoadInterstitial(kInter); },
+       {"interstitial loaded"}},
       {"a load while loading does nothing",
        {},
        [](auto& a) {
@@ -143,11 +149,18 @@ TEST_F(AdNetworkSimulationTest, CallsAndWhatTheyReport) {
          a.LoadRewardedAd(kRewarded);
        },
        {"interstitial load failed", "rewarded load failed"}},
-      {"offline every load fails", [](auto& s) { s.offline = true; }, [](auto& a) { a.LoadInterstitial(kInter); },
+      {"offline every load fails",
+       [](auto& s) { s.offline = true; },
+       [](auto& a) { a.LoadInterstitial(kInter); },
        {"interstitial load failed"}},
-      {"a show with nothing loaded is a display failure", {}, [](auto& a) { a.ShowInterstitial(kInter); },
+      {"a show with nothing loaded is a display failure",
+       {},
+       [](auto& a) { a.ShowInterstitial(kInter); },
        {"interstitial display failed"}},
-      {"a second initialise reports initialised again", {}, [](auto& a) { a.InitializeSdk(); }, {"initialised"}},
+      {"a second initialise reports initialised again",
+       {},
+       [](auto& a) { a.InitializeSdk(); },
+       {"initialised"}},
       {"a loaded ad that fails to display goes back to not loaded",
        [](auto& s) { s.displayFailureRate = 1; },
        [](auto& a) {
@@ -185,11 +198,23 @@ TEST_F(AdNetworkSimulationTest, ErrorsCarryTheirCause) {
        "interstitial load failed | int-unit NoFill"},
       {"offline", [](auto& s) { s.offline = true; }, true, true, [](auto& a) { a.LoadRewardedAd(kRewarded); },
        "rewarded load failed | rv-unit Offline"},
-      {"before initialisation", {}, false, true, [](auto& a) { a.LoadInterstitial(kInter); },
+      {"before initialisation",
+       {},
+       false,
+       true,
+       [](auto& a) { a.LoadInterstitial(kInter); },
        "interstitial load failed | int-unit NotInitialized"},
-      {"initialised without a key", {}, true, false, [](auto& a) { a.LoadInterstitial(kInter); },
+      {"initialised without a key",
+       {},
+       true,
+       false,
+       [](auto& a) { a.LoadInterstitial(kInter); },
        "interstitial load failed | int-unit NotInitialized"},
-      {"nothing loaded", {}, true, true, [](auto& a) { a.ShowRewardedAd(kRewarded); },
+      {"nothing loaded",
+       {},
+       true,
+       true,
+       [](auto& a) { a.ShowRewardedAd(kRewarded); },
        "rewarded display failed | rv-unit AdNotReady"},
   };
   for (const Case& c : cases) {
@@ -216,8 +241,14 @@ TEST_F(AdNetworkSimulationTest, ARewardedAdReportsRewardAndCloseInTheOrderOfItsS
     Lines reports;
   };
   const std::vector<Case> cases = {
-      {"watched, reward first", false, 0, {"rewarded displayed", "rewarded revenue", "rewarded reward", "rewarded hidden"}},
-      {"watched, close first", true, 0, {"rewarded displayed", "rewarded revenue", "rewarded hidden", "rewarded reward"}},
+      {"watched, reward first",
+       false,
+       0,
+       {"rewarded displayed", "rewarded revenue", "rewarded reward", "rewarded hidden"}},
+      {"watched, close first",
+       true,
+       0,
+       {"rewarded displayed", "rewarded revenue", "rewarded hidden", "rewarded reward"}},
       {"closed early: no reward", false, 1, {"rewarded displayed", "rewarded revenue", "rewarded hidden"}},
   };
   for (const Case& c : cases) {
@@ -257,7 +288,8 @@ TEST_F(AdNetworkSimulationTest, APersonClosesTheAdAndEarnsTheRewardOnlyAfterTheR
     ads->CloseShowingAd();
     ads->CloseShowingAd();  // a second close finds nothing to close
     Seconds(0.2);
-    const Lines expected = closeAfter > 4 ? Lines{"rewarded reward", "rewarded hidden"} : Lines{"rewarded hidden"};
+    const Lines expected =
+        closeAfter > 4 ? Lines{"rewarded reward", "rewarded hidden"} : Lines{"rewarded hidden"};
     EXPECT_EQ(Names(), expected);
   }
   Seconds(60);
@@ -324,7 +356,8 @@ TEST_F(AdNetworkSimulationTest, TheSdkKeyIsNeverLogged) {
     Seconds(1);
   }
   ASSERT_FALSE(log->Entries().empty());
-  for (const engine::LogEntry& entry : log->Entries()) EXPECT_EQ(entry.text.find(kKey), std::string::npos) << entry.text;
+  for (const engine::LogEntry& entry : log->Entries())
+    EXPECT_EQ(entry.text.find(kKey), std::string::npos) << entry.text;
 }
 
 TEST_F(AdNetworkSimulationTest, ReportsOfAGoneNetworkAreDropped) {

@@ -13,14 +13,17 @@ namespace sdktest {
 class AdTranscript {
  public:
   explicit AdTranscript(sdk::IAdMediation& ads) {
-    ads.onSdkInitialized.AddListener(std::function<void(const sdk::SdkConfiguration&)>(
-        [this](const sdk::SdkConfiguration& c) { Add("initialised", c.isSuccessfullyInitialized ? "ok" : "failed"); }));
+    ads.onSdkInitialized.AddListener(
+        std::function<void(const sdk::SdkConfiguration&)>([this](const sdk::SdkConfiguration& c) {
+          Add("initialised", c.isSuccessfullyInitialized ? "ok" : "failed");
+        }));
     Watch(ads.interstitial, "interstitial");
     Watch(ads.rewarded, "rewarded");
-    ads.rewarded.onReceivedReward.AddListener(std::function<void(const std::string&, const sdk::Reward&, const sdk::AdInfo&)>(
-        [this](const std::string& unit, const sdk::Reward& r, const sdk::AdInfo&) {
-          Add("rewarded reward", fmt::format("{} {} {}", unit, r.amount, r.label));
-        }));
+    ads.rewarded.onReceivedReward.AddListener(
+        std::function<void(const std::string&, const sdk::Reward&, const sdk::AdInfo&)>(
+            [this](const std::string& unit, const sdk::Reward& r, const sdk::AdInfo&) {
+              Add("rewarded reward", fmt::format("{} {} {}", unit, r.amount, r.label));
+            }));
     ads.banner.onLoaded.AddListener(std::function<void(const std::string&, const sdk::AdInfo&)>(
         [this](const std::string& unit, const sdk::AdInfo&) { Add("banner loaded", unit); }));
     ads.banner.onLoadFailed.AddListener(std::function<void(const std::string&, const sdk::ErrorInfo&)>(
@@ -33,7 +36,8 @@ class AdTranscript {
   // The report names alone, without times and units.
   [[nodiscard]] std::vector<std::string> Names() const {
     std::vector<std::string> out;
-    for (const std::string& line : lines) out.push_back(line.substr(line.find(' ') + 1, line.find(" | ") - line.find(' ') - 1));
+    for (const std::string& line : lines)
+      out.push_back(line.substr(line.find(' ') + 1, line.find(" | ") - line.find(' ') - 1));
     return out;
   }
 

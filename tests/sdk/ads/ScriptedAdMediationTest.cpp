@@ -15,7 +15,8 @@ struct Manager {
 TEST(ScriptedAdMediationTest, RecordsCallsAnswersReadinessAndFiresReportsByHand) {
   sdk::ScriptedAdMediation ads;
   Manager manager;
-  auto handler = engine::Delegate<void(const std::string&, const sdk::AdInfo&)>::Bind<&Manager::OnLoaded>(&manager);
+  auto handler =
+      engine::Delegate<void(const std::string&, const sdk::AdInfo&)>::Bind<&Manager::OnLoaded>(&manager);
   ads.interstitial.onLoaded.AddListener(handler);
   ads.SetSdkKey("secret");
   ads.InitializeSdk();

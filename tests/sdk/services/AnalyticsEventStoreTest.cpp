@@ -2,8 +2,8 @@
 #include "sdk/services/AnalyticsEventStore.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <regex>
@@ -34,10 +34,13 @@ std::vector<Row> ReadRows(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* select = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT session, sequence, wall_time, game_time, name, params FROM events ORDER BY id",
-                               -1, &select, nullptr),
+  EXPECT_EQ(sqlite3_prepare_v2(
+                db, "SELECT session, sequence, wall_time, game_time, name, params FROM events ORDER BY id",
+                -1, &select, nullptr),
             SQLITE_OK);
-  auto text = [select](int column) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, column))); };
+  auto text = [select](int column) {
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
+  };
   while (sqlite3_step(select) == SQLITE_ROW)
     rows.push_back({sqlite3_column_int64(select, 0), sqlite3_column_int64(select, 1), text(2),
                     sqlite3_column_double(select, 3), text(4), text(5)});
@@ -46,8 +49,10 @@ std::vector<Row> ReadRows(const std::filesystem::path& file) {
   return rows;
 }
 
-AnalyticsEvent Event(int64_t sequence, std::string name, std::vector<sdk::AnalyticsParameter> parameters = {}) {
-  return AnalyticsEvent{sequence, 1'798'000'000.25 + sequence, 0.5 * sequence, std::move(name), std::move(parameters)};
+AnalyticsEvent Event(int64_t sequence, std::string name,
+                     std::vector<sdk::AnalyticsParameter> parameters = {}) {
+  return AnalyticsEvent{sequence, 1'798'000'000.25 + sequence, 0.5 * sequence, std::move(name),
+                        std::move(parameters)};
 }
 
 class AnalyticsEventStoreTest : public ::testing::Test {
@@ -66,15 +71,18 @@ TEST_F(AnalyticsEventStoreTest, EventsBecomeRowsWithTheirParametersAsJson) {
   AnalyticsEventStore store(dir.Path());
   ASSERT_TRUE(store.IsOpen());
   store.Append(Event(1, "level_start", {{"level", 1}, {"level_name", "Level 1"}}));
-  store.Append(Event(2, "level_end", {{"level", int64_t{1} << 40}, {"level_name", "Robert'); DROP TABLE events;--"},
-                                      {"is_success", "False"}}));
+  store.Append(Event(2, "level_end",
+                     {{"level", int64_t{1} << 40},
+                      {"level_name", "Robert'); DROP TABLE events;--"},
+                      {"is_success", "False"}}));
   store.Append(Event(3, "no_parameters"));
   ASSERT_TRUE(store.Flush());
   const std::vector<Row> rows = ReadRows(File());
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].name, "level_start");
   EXPECT_EQ(rows[0].params, R"({"level":1,"level_name":"Level 1"})");
-  EXPECT_EQ(rows[1].params, R"({"level":1099511627776,"level_name":"Robert'); DROP TABLE events;--","is_success":"False"})");
+  EXPECT_EQ(rows[1].params,
+            R"({"level":1099511627776,"level_name":"Robert'); DROP TABLE events;--","is_success":"False"})");
   EXPECT_EQ(rows[2].params, "{}");
   EXPECT_EQ(rows[1].sequence, 2);
   EXPECT_EQ(rows[1].gameTime, 1.0);
@@ -157,7 +165,8 @@ TEST_F(AnalyticsEventStoreTest, ALockedFileKeepsTheEventsUntilItCanBeWrittenAgai
   EXPECT_TRUE(log->Contains(engine::LogSeverity::Info, "works again"));
   std::vector<int64_t> sequences;
   for (const Row& row : ReadRows(File())) sequences.push_back(row.sequence);
-  EXPECT_EQ(sequences, (std::vector<int64_t>{3, 4, 5, 6, 7, 8})) << "the oldest went first, nothing else was lost";
+  EXPECT_EQ(sequences, (std::vector<int64_t>{3, 4, 5, 6, 7, 8}))
+      << "the oldest went first, nothing else was lost";
 }
 
 TEST_F(AnalyticsEventStoreTest, ADamagedFileIsMovedAsideAndANewOneStarted) {

@@ -15,9 +15,11 @@ std::vector<std::string> Rows(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(db, "SELECT name, params, game_time, sequence FROM events ORDER BY id", -1, &select, nullptr);
+  sqlite3_prepare_v2(db, "SELECT name, params, game_time, sequence FROM events ORDER BY id", -1, &select,
+                     nullptr);
   while (sqlite3_step(select) == SQLITE_ROW)
-    out.push_back(fmt::format("{} {} {:.1f} #{}", reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+    out.push_back(fmt::format("{} {} {:.1f} #{}",
+                              reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
                               reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
                               sqlite3_column_double(select, 2), sqlite3_column_int64(select, 3)));
   sqlite3_finalize(select);

@@ -52,14 +52,15 @@ class TestServer {
       }
       if (reply.stallSeconds > 0) {
         std::unique_lock lock(_mutex);
-        _release.wait_for(lock, std::chrono::duration<double>(reply.stallSeconds), [this] { return _released; });
+        _release.wait_for(lock, std::chrono::duration<double>(reply.stallSeconds),
+                          [this] { return _released; });
       }
       response.status = reply.status;
       response.set_content(reply.body, "application/json");
     });
     _port = _server.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server.listen_after_bind(); });
-  // Bound before listening: connections made meanwhile wait in the backlog.
+    // Bound before listening: connections made meanwhile wait in the backlog.
   }
   ~TestServer() {
     {
@@ -143,7 +144,8 @@ class RemoteConfigServiceTest : public ::testing::Test {
     service.ActivateAsync(outcome.Continuation());
     return outcome.Wait();
   }
-  static void Defaults(sdk::IRemoteConfig& service, std::vector<std::pair<std::string, sdk::RemoteDefault>> values) {
+  static void Defaults(sdk::IRemoteConfig& service,
+                       std::vector<std::pair<std::string, sdk::RemoteDefault>> values) {
     Outcome outcome;
     service.SetDefaultsAsync(std::move(values), outcome.Continuation());
     EXPECT_EQ(outcome.Wait(), TaskStatus::Completed);
@@ -169,7 +171,8 @@ TEST_F(RemoteConfigServiceTest, FetchedValuesAreActiveAfterActivationAndTheDefau
 
   EXPECT_EQ(Fetch(*service), TaskStatus::Completed);
   EXPECT_EQ(service->LastFetchStatus(), FetchStatus::Success);
-  EXPECT_EQ(service->GetValue("cooldown"), ConfigValue("30", ValueSource::Default)) << "fetched, not yet active";
+  EXPECT_EQ(service->GetValue("cooldown"), ConfigValue("30", ValueSource::Default))
+      << "fetched, not yet active";
 
   EXPECT_EQ(Activate(*service), TaskStatus::Completed);
   EXPECT_EQ(service->GetValue("enable_banner"), ConfigValue("true", ValueSource::Remote));
@@ -230,7 +233,8 @@ TEST_F(RemoteConfigServiceTest, FileSourcesAndSourcesThatAreNotThere) {
   const std::vector<Case> cases = {
       {file.string(), TaskStatus::Completed, "fetched 2 values"},
       {(dir.Path() / "missing.json").string(), TaskStatus::Failed, "missing.json failed: it cannot be read"},
-      {"http://127.0.0.1:" + std::to_string(closedPort) + "/config", TaskStatus::Failed, "the request failed"},
+      {"http://127.0.0.1:" + std::to_string(closedPort) + "/config", TaskStatus::Failed,
+       "the request failed"},
       {"", TaskStatus::Failed, "no remote configuration source is set"},
   };
   for (const Case& c : cases) {
@@ -283,8 +287,8 @@ TEST_F(RemoteConfigServiceTest, TheCacheDurationSparesTheSourceAndTheNextLaunchS
 
 TEST_F(RemoteConfigServiceTest, ADamagedStateFileIsMovedAsideAndTheServiceStartsFromTheDefaults) {
   const auto state = dir.Path() / RemoteConfigService::kStateFileName;
-  for (const char* content : {"{not json", R"({"format": 1, "active": {"cooldown": "45"}})",
-                              R"({"format": 1, "active": [1]})"}) {
+  for (const char* content :
+       {"{not json", R"({"format": 1, "active": {"cooldown": "45"}})", R"({"format": 1, "active": [1]})"}) {
     SCOPED_TRACE(content);
     log->Clear();
     std::ofstream(state) << content;
@@ -330,7 +334,8 @@ TEST_F(RemoteConfigServiceTest, ContinuationsMayChainTheNextStepWhileOtherThread
   auto future = done.get_future();
   while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
     seen.insert(service->GetValue("cooldown").StringValue());
-  EXPECT_EQ(steps, (std::vector<std::string>{"defaults Completed", "fetch Completed Success", "activate Completed 45"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"defaults Completed", "fetch Completed Success",
+                                             "activate Completed 45"}));
   for (const std::string& value : seen) EXPECT_TRUE(value == "" || value == "30" || value == "45") << value;
 }
 

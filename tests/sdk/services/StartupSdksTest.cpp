@@ -30,7 +30,8 @@ TEST_F(StartupSdksTest, TheDependencyCheckAnswersItsStatusAfterItsLatency) {
     DependencyCheckSimulation check({status, 0.5}, engine::MainThread::Queue());
     std::vector<std::string> answers;
     check.CheckAndFixDependenciesAsync([&answers](DependencyStatus s) {
-      answers.push_back(fmt::format("{} at {:.1f}", DependencyStatusName(s), engine::Time::RealtimeSinceStartup()));
+      answers.push_back(
+          fmt::format("{} at {:.1f}", DependencyStatusName(s), engine::Time::RealtimeSinceStartup()));
     });
     EXPECT_TRUE(answers.empty());
     Frames(10, 0.1f);
@@ -39,9 +40,10 @@ TEST_F(StartupSdksTest, TheDependencyCheckAnswersItsStatusAfterItsLatency) {
 }
 
 TEST_F(StartupSdksTest, StatusNamesAreThePlatformsOwn) {
-  const std::vector<std::string> names = {"Available",           "UnavailableDisabled",   "UnavailableInvalid",
-                                          "UnavilableMissing",   "UnavailablePermission", "UnavailableUpdaterequired",
-                                          "UnavailableUpdating", "UnavailableOther"};
+  const std::vector<std::string> names = {
+      "Available",           "UnavailableDisabled",   "UnavailableInvalid",
+      "UnavilableMissing",   "UnavailablePermission", "UnavailableUpdaterequired",
+      "UnavailableUpdating", "UnavailableOther"};
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(DependencyStatusName(static_cast<DependencyStatus>(i)), names[i]);
     EXPECT_EQ(DependencyStatusFromName(names[i]), static_cast<DependencyStatus>(i));
@@ -55,7 +57,8 @@ TEST_F(StartupSdksTest, TheSocialSdkInitialisesOrFailsAsSetAndRefusesEarlyActiva
     MakeEngine({});
     SocialSimulation social({0.3, fails}, engine::MainThread::Queue());
     social.ActivateApp();
-    EXPECT_TRUE(log->Contains(engine::LogSeverity::Warning, "ActivateApp before a successful initialisation"));
+    EXPECT_TRUE(
+        log->Contains(engine::LogSeverity::Warning, "ActivateApp before a successful initialisation"));
     int completions = 0;
     bool initialisedAtCompletion = false;
     social.Init(
@@ -91,7 +94,10 @@ TEST_F(StartupSdksTest, ConversionDataReachesOnlyALiveReceiverAndTheDevKeyIsNeve
     std::vector<std::string> heard;
   };
   const std::vector<Case> cases = {
-      {"success", false, "DEVKEY-7f3a-secret", false,
+      {"success",
+       false,
+       "DEVKEY-7f3a-secret",
+       false,
        {R"(success {"app_id":"id\"42","is_first_launch":true,"status":"organic"})"}},
       {"failure", true, "DEVKEY-7f3a-secret", false, {"fail the attribution service did not answer"}},
       {"no key", false, "", false, {"fail no developer key"}},

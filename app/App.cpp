@@ -14,6 +14,7 @@
 #include "app/Report.h"
 #include "app/RunStats.h"
 #include "app/Screenshot.h"
+#include "app/SdkSetup.h"
 #include "app/tools/DataValidator.h"
 #include "app/tools/GameState.h"
 #include "app/tools/Pacing.h"
@@ -45,12 +46,15 @@ extern "C" void OnTerminateSignal(int) {
   engine::Application::Quit();
 }
 
+std::filesystem::path DataDir(const Options& options) {
+  return options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+}
+
 std::unique_ptr<engine::Engine> MakeEngine(const Options& options, bool realTimeFromFrames) {
   engine::EngineOptions e;
   e.assetsDir =
       std::filesystem::path(options.assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR : options.assetsDir);
-  std::filesystem::path dataDir =
-      options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+  std::filesystem::path dataDir = DataDir(options);
   e.store = std::make_unique<engine::KeyValueStore>(std::make_unique<engine::SqliteStoreBackend>(dataDir));
   e.realTimeFromFrames = realTimeFromFrames;
   return std::make_unique<engine::Engine>(std::move(e));
@@ -124,12 +128,14 @@ int Run(const Options& options) {
   if (options.traceEvents) TraceEventsAfterBootstrap();
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<tools::Recorder> recorder;
+  std::unique_ptr<InstalledSdks> sdks;  // declared after the engine: goes before it
   RunFacts facts;
   try {
     // A window runs on the wall clock; a headless run on its frames, so it is reproducible. A
     // recorded window's real time follows its frames too, so its replay sees the same clock.
     const bool recording = !options.recordFile.empty();
     engine = MakeEngine(options, options.headless || recording);
+    sdks = std::make_unique<InstalledSdks>(options, DataDir(options));
     ApplyAdsChoiceToScenes(ParseAdsChoice(options.ads).value_or(AdsChoice::Simulated));
     facts.adProvider = options.ads;
     if (!options.headless) {
@@ -226,6 +232,7 @@ int Run(const Options& options) {
   if (!options.verbose) fmt::print(stderr, "{}\n", summary);
   if (!options.reportFile.empty() && !WriteReport(options.reportFile, BuildReport(facts))) code = 1;
   if (plot && !plot->Write(options.plotFile)) code = 1;
+  sdks.reset();
   engine.reset();
   return code;
 }

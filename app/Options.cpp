@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "sdk/services/DependencyCheck.h"
+
 namespace digest::app {
 namespace {
 
@@ -38,6 +40,13 @@ const char* UsageText() {
          "  --log FILE            also write the whole log (information lines included) to FILE\n"
          "  --verbose             show information lines on the terminal, not only warnings and errors\n"
          "  --trace-events        log every event bus emission with its members\n"
+         "  --ad-fill F           chance (0..1) that the simulated ad network fills a load\n"
+         "  --ad-latency S        seconds a simulated ad load takes\n"
+         "  --ads-offline         the simulated ad network cannot be reached\n"
+         "  --dependency-status NAME  what the app services' dependency check answers\n"
+         "                        (Available, UnavailableDisabled, UnavilableMissing, ...)\n"
+         "  --analytics-off       keep no analytics events\n"
+         "  --remote-config SRC   remote values from a JSON file or an http://HOST:PORT/PATH\n"
          "  --assets DIR          the assets folder (default: the shipped one)\n"
          "  --autoplay greedy     let the autoplayer play through the input system\n"
          "  --ads sim|mock|off    the ad provider: the simulated ad network (default), the mock\n"
@@ -77,6 +86,33 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--ad-fill") {
+      double f = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, f) || f < 0 || f > 1)
+        return error = "--ad-fill takes a number from 0 to 1, not '" + v + "'", std::nullopt;
+      o.adFill = f;
+    } else if (a == "--ad-latency") {
+      double s = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, s) || s < 0)
+        return error = "--ad-latency takes a number of seconds >= 0, not '" + v + "'", std::nullopt;
+      o.adLatency = s;
+    } else if (a == "--ads-offline") {
+      o.adsOffline = true;
+    } else if (a == "--dependency-status") {
+      if (!value(o.dependencyStatus)) return std::nullopt;
+      if (!sdk::DependencyStatusFromName(o.dependencyStatus))
+        return error = "--dependency-status takes one of Available, UnavailableDisabled, UnavailableInvalid, "
+                       "UnavilableMissing, UnavailablePermission, UnavailableUpdaterequired, UnavailableUpdating, "
+                       "UnavailableOther, not '" +
+                       o.dependencyStatus + "'",
+               std::nullopt;
+    } else if (a == "--analytics-off") {
+      o.analyticsOff = true;
+    } else if (a == "--remote-config") {
+      if (!value(o.remoteConfig)) return std::nullopt;
+      if (o.remoteConfig.empty()) return error = "--remote-config needs a file or an http:// address", std::nullopt;
     } else if (a == "--trace-events") {
       o.traceEvents = true;
     } else if (a == "--validate") {

@@ -33,6 +33,13 @@ struct Options {
   bool pacing = false;                 // autoplay `runs` seeds at once and tabulate the pacing
   int runs = 8;                        // of --pacing
   std::string pacingOut = "pacing";    // --pacing writes pacingOut.csv and pacingOut.svg
+  // The simulated outside SDKs (sdk/), over their settings asset.
+  std::optional<double> adFill;     // 0..1, every load's chance of an ad
+  std::optional<double> adLatency;  // seconds a load takes
+  bool adsOffline = false;          // the ad network is unreachable
+  std::string dependencyStatus;     // the app services' dependency check answers this status
+  bool analyticsOff = false;        // no analytics events are kept
+  std::string remoteConfig;         // remote values from this JSON file or http(s):// address
 };
 
 // Parses argv; on a bad option returns nullopt and fills `error`.

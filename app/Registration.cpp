@@ -16,6 +16,7 @@
 #include "game/flow/RegisterFlowTypes.h"
 #include "game/screen/ScreenAndRewardTypes.h"
 #include "levels/LevelTypes.h"
+#include "sdk/SdkTypes.h"
 #include "utility/UtilityTypes.h"
 
 namespace digest::app {
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
   engine::RegisterRenderTypes();
   engine::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
+  sdk::RegisterSdkTypes();
   Vantro::Keldra::Common::RegisterFrameworkTypes();
   Vantro::Keldra::Common::RegisterStartupAndSplashTypes();
   Vantro::Keldra::Common::RegisterSingletonTypes();

@@ -5,8 +5,8 @@
 #include "engine/log/Log.h"
 #include "sdk/ads/ScriptedAdMediation.h"
 #include "sdk/attribution/AttributionSimulation.h"
-#include "sdk/services/AnalyticsService.h"
 #include "sdk/services/DependencyCheckSimulation.h"
+#include "sdk/services/ScriptedAnalytics.h"
 #include "sdk/services/ScriptedRemoteConfig.h"
 #include "sdk/social/SocialSimulation.h"
 

@@ -2,7 +2,9 @@
 // The game's SDKs: every simulation installed into Services, bound to the current engine's
 // main-thread queue. Call after the engine exists (the settings asset loads from its resources) and
 // before it starts; call Services::Reset() before the engine goes (the analytics store flushes, the
-// ad overlay is removed, the remote configuration's worker stops).
+// ad overlay is removed, the remote configuration's worker stops). The browser build has no threads,
+// files or sockets of its own: there analytics events are not kept and remote values are the
+// defaults (OfflineServices.h).
 #include <filesystem>
 #include <string>
 
@@ -21,8 +23,5 @@ struct SimulationSetup {
 };
 
 void InstallSimulations(const SimulationSetup& setup);
-
-// Registers the SDK layer's stored classes with the serializer. Idempotent.
-void RegisterSdkTypes();
 
 }  // namespace sdk

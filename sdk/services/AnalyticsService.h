@@ -32,17 +32,4 @@ class AnalyticsService final : public IAnalytics {
   int64_t _sequence = 0;
 };
 
-// The double for tests: keeps every event in order.
-class ScriptedAnalytics final : public IAnalytics {
- public:
-  struct Event {
-    std::string name;
-    std::vector<AnalyticsParameter> parameters;
-  };
-  std::vector<Event> events;
-  void LogEvent(std::string_view name, std::vector<AnalyticsParameter> parameters = {}) override {
-    events.push_back(Event{std::string(name), std::move(parameters)});
-  }
-};
-
 }  // namespace sdk

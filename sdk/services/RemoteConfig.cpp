@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 
 namespace sdk {
@@ -37,15 +36,15 @@ std::optional<bool> ConfigValue::BooleanValue() const {
 
 std::optional<double> ConfigValue::DoubleValue() const {
   if (IsEmptyValue()) return 0.0;
-  const char* first = _text.data();
-  const char* last = first + _text.size();
-  if (first != last && *first == '+') ++first;  // from_chars takes no plus sign; a remote value may have one
-  if (first == last || (*first == '-' && _text[0] == '+')) return std::nullopt;
-  double value = 0.0;
-  auto [end, ec] = std::from_chars(first, last, value);
-  if (end != last) return std::nullopt;
-  if (ec == std::errc::result_out_of_range) return std::strtod(_text.c_str(), nullptr);  // an infinity or 0
-  if (ec != std::errc()) return std::nullopt;
+  // strtod rather than from_chars, which not every standard library has for floating point. It
+  // skips leading blanks and reads hexadecimal: neither is a decimal remote value.
+  if (_text.empty() || std::isspace(static_cast<unsigned char>(_text[0])) ||
+      _text.find_first_of("xX") != std::string::npos)
+    return std::nullopt;
+  const char* first = _text.c_str();
+  char* end = nullptr;
+  const double value = std::strtod(first, &end);  // out of range: an infinity, or a number near 0
+  if (end != first + _text.size()) return std::nullopt;
   return value;
 }
 

@@ -12,10 +12,6 @@
 
 namespace sdk {
 
-bool RemoteConfigFetcher::IsHttp(std::string_view source) {
-  return source.starts_with("http://") || source.starts_with("https://");
-}
-
 RemoteFetchResult RemoteConfigFetcher::Parse(std::string_view body) {
   RemoteFetchResult result;
   nlohmann::json document;

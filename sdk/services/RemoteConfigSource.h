@@ -29,7 +29,9 @@ class RemoteConfigFetcher {
   // Any thread: cuts a fetch under way short and refuses later ones.
   void Cancel();
 
-  [[nodiscard]] static bool IsHttp(std::string_view source);
+  [[nodiscard]] static bool IsHttp(std::string_view source) {
+    return source.starts_with("http://") || source.starts_with("https://");
+  }
   // The values of a document as described above.
   [[nodiscard]] static RemoteFetchResult Parse(std::string_view body);
 

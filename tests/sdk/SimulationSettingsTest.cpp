@@ -6,7 +6,7 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/Resources.h"
-#include "sdk/Simulations.h"
+#include "sdk/SdkTypes.h"
 #include "tests/support/EngineFixture.h"
 
 using sdk::SdkSimulationSettings;

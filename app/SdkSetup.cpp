@@ -1,0 +1,41 @@
+#include "app/SdkSetup.h"
+
+#include <system_error>
+
+#include "sdk/Services.h"
+#include "sdk/services/RemoteConfigSource.h"
+
+namespace digest::app {
+
+sdk::SimulationSetup SdkSetupFor(const Options& options, const std::filesystem::path& dataDir) {
+  sdk::SimulationSetup setup;
+  setup.settings = sdk::SdkSimulationSettings::Load();
+  setup.dataDir = dataDir;
+  sdk::AdNetworkSettings& ads = setup.settings.adNetwork;
+  if (options.adFill) ads.fillRate = *options.adFill;
+  if (options.adLatency) ads.loadLatency = *options.adLatency;
+  if (options.adsOffline) ads.offline = true;
+  if (options.seed) ads.seed = *options.seed;
+  if (auto status = sdk::DependencyStatusFromName(options.dependencyStatus))
+    setup.settings.dependencies.status = *status;
+  setup.analyticsEnabled = !options.analyticsOff;
+  setup.remoteConfigSource = options.remoteConfig;
+  if (!options.remoteConfig.empty() && !sdk::RemoteConfigFetcher::IsHttp(options.remoteConfig)) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(options.remoteConfig, ec);
+    if (!ec) setup.remoteConfigSource = absolute.lexically_normal().string();
+  }
+  setup.adViewer =
+      options.headless || !options.autoplay.empty() ? sdk::AdViewer::Automatic : sdk::AdViewer::Person;
+  return setup;
+}
+
+InstalledSdks::InstalledSdks(const Options& options, const std::filesystem::path& dataDir) {
+  sdk::InstallSimulations(SdkSetupFor(options, dataDir));
+}
+
+InstalledSdks::~InstalledSdks() {
+  sdk::Services::Reset();
+}
+
+}  // namespace digest::app

@@ -1,0 +1,22 @@
+#include "sdk/SdkTypes.h"
+
+#include <string>
+
+#include "engine/core/ScriptableObject.h"
+#include "engine/data/TypeRegistry.h"
+#include "sdk/SimulationSettings.h"
+#include "sdk/ads/AdPresentation.h"
+
+namespace sdk {
+
+void RegisterSdkTypes() {
+  static const bool done = [] {
+    engine::TypeRegistry::Register<SdkSimulationSettings, engine::ScriptableObject>(
+        std::string(SdkSimulationSettings::TypeName));
+    engine::TypeRegistry::Register<AdOverlayView, engine::MonoBehaviour>("AdOverlayView");
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace sdk

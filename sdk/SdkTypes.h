@@ -1,0 +1,6 @@
+#pragma once
+
+namespace sdk {
+// Registers the SDK layer's stored classes with the serializer. Idempotent.
+void RegisterSdkTypes();
+}  // namespace sdk

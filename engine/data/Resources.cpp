@@ -1,14 +1,14 @@
 #include "engine/data/Resources.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/log/MessageText.h"
 #include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 
@@ -48,20 +48,7 @@ bool IsSafeName(std::string_view name) {
 const char* const kAssetKeys[] = {"id", "type", "name", "fields"};
 
 Json ParseResourceFile(const std::filesystem::path& file, const std::string& display) {
-  std::ifstream in(file);
-  if (!in) throw DataError(display + ": cannot open file");
-  std::stringstream text;
-  text << in.rdbuf();
-  Json doc = Json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    try {
-      [[maybe_unused]] Json again = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-      throw DataError(fmt::format("{}: not valid JSON: {}", display, e.what()));
-    }
-    throw DataError(display + ": not valid JSON");
-  }
-  return doc;
+  return ReadJsonFile(file, display);
 }
 
 // Reads every asset and the prefab of a parsed resource file. When `ctx` gathers problems, a bad
@@ -72,7 +59,7 @@ Resources::FileContents ReadResourceDocument(Json& doc, const std::string& displ
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "assets" && it.key() != "prefab") {
       ReadContext::Scope s(ctx, it.key());
-      ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of a resource file", it.key())); });
+      ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of a resource file", CutForMessage(it.key()))); });
     }
   Resources::FileContents out;
   if (doc.contains("assets")) {
@@ -91,12 +78,12 @@ Resources::FileContents ReadResourceDocument(Json& doc, const std::string& displ
           for (const char* k : kAssetKeys) known = known || it.key() == k;
           if (!known) {
             ReadContext::Scope sk(ctx, it.key());
-            ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of an asset", it.key())); });
+            ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of an asset", CutForMessage(it.key()))); });
           }
         }
         if (!a.contains("type") || !a["type"].is_string()) ctx.Fail("an asset needs a \"type\" name");
         const TypeInfo* type = TypeRegistry::Find(a["type"].get<std::string>());
-        if (!type) ctx.Fail(fmt::format("unknown type '{}'", a["type"].get<std::string>()));
+        if (!type) ctx.Fail(fmt::format("unknown type '{}'", CutForMessage(a["type"].get<std::string>())));
         if (type->kind != TypeKind::Asset || !type->create)
           ctx.Fail(fmt::format("'{}' is not an asset class that can be created", type->name));
         std::unique_ptr<Object> object = type->create();
@@ -126,10 +113,7 @@ Resources::FileContents ReadResourceDocument(Json& doc, const std::string& displ
   }
   if (doc.contains("prefab")) {
     ReadContext::Scope s(ctx, "prefab");
-    Json list = Json::array();
-    list.push_back(std::move(doc["prefab"]));  // moved, not copied: copying a document is recursive
-    auto roots = SceneLoader::ReadObjects(list, ctx, holder);
-    if (!roots.empty()) out.prefab = roots.front();
+    out.prefab = SceneLoader::ReadObject(doc["prefab"], ctx, holder);
   }
   try {
     ctx.RunFixups();
@@ -222,11 +206,11 @@ Object* ResolveAssetReference(std::string_view name, const std::function<bool(Ob
   try {
     all = Resources::LoadAllObjects(name);
   } catch (const DataError& e) {
-    ctx.Fail(fmt::format("asset '{}' failed to load: {}", name, e.what()));
+    ctx.Fail(fmt::format("asset '{}' failed to load: {}", CutForMessage(name), e.what()));
   }
   for (Object* o : all)
     if (isWanted(o)) return o;
-  ctx.Fail(fmt::format("no asset named '{}' of the wanted type in the resource folders", name));
+  ctx.Fail(fmt::format("no asset named '{}' of the wanted type in the resource folders", CutForMessage(name)));
 }
 
 }  // namespace engine

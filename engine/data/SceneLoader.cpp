@@ -1,12 +1,11 @@
 #include "engine/data/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/log/MessageText.h"
 #include "engine/scene/SceneData.h"
 
 namespace engine {
@@ -23,7 +22,7 @@ void CheckKeys(const Json& j, const char* const (&allowed)[N], ReadContext& c, s
     for (const char* a : allowed) ok = ok || it.key() == a;
     if (!ok) {
       ReadContext::Scope s(c, it.key());
-      c.Attempt([&] { c.Fail(fmt::format("unknown key '{}' of {}", it.key(), what)); });
+      c.Attempt([&] { c.Fail(fmt::format("unknown key '{}' of {}", CutForMessage(it.key()), what)); });
     }
   }
 }
@@ -158,7 +157,8 @@ void Builder::ReadTransform(const Json& t, GameObject* go) {
     ReadContext::Scope sf(ctx, it.key());
     ctx.Attempt([&] {
       const FieldInfo* field = transformType.FindField(it.key());
-      if (!field) ctx.Fail(fmt::format("unknown field '{}' of {}", it.key(), transformType.name));
+      if (!field)
+        ctx.Fail(fmt::format("unknown field '{}' of {}", CutForMessage(it.key()), transformType.name));
       field->read(static_cast<Object*>(go->transform()), it.value(), ctx);
     });
   }
@@ -170,9 +170,12 @@ void Builder::ReadComponent(const Json& cj, GameObject* go) {
   if (!cj.contains("type") || !cj["type"].is_string()) ctx.Fail("a component needs a \"type\" name");
   std::string typeName = cj["type"].get<std::string>();
   const TypeInfo* type = TypeRegistry::Find(typeName);
-  if (!type) ctx.Fail(fmt::format("unknown type '{}'", typeName));
+  if (!type) ctx.Fail(fmt::format("unknown type '{}'", CutForMessage(typeName)));
+  // Every object has its Transform already; a second one would split the object's place in two.
+  if (type->type == std::type_index(typeid(Transform)))
+    ctx.Fail("'Transform' is part of every object; give its fields under \"transform\" instead");
   if (type->kind != TypeKind::Component || !type->create)
-    ctx.Fail(fmt::format("'{}' is not a component class that can be created", typeName));
+    ctx.Fail(fmt::format("'{}' is not a component class that can be created", CutForMessage(typeName)));
   std::unique_ptr<Object> made = type->create();
   auto* component = dynamic_cast<Component*>(made.get());
   made.release();
@@ -192,24 +195,42 @@ void Builder::ReadComponent(const Json& cj, GameObject* go) {
   }
 }
 
-std::vector<GameObject*> SceneLoader::ReadObjects(const Json& objects, ReadContext& ctx, SceneData& scene) {
+namespace {
+
+// Runs `build` with creation callbacks held back; on failure destroys every object it made.
+template <typename Build>
+void BuildObjects(ReadContext& ctx, SceneData& scene, Build&& build) {
   Builder builder{ctx, scene, {}};
-  std::vector<GameObject*> roots;
   Engine* engine = Engine::Current();
   if (engine) engine->SuspendLifecycle();
   try {
-    if (!objects.is_array()) ctx.Fail("expected an array of objects");
-    for (size_t i = 0; i < objects.size(); ++i) {
-      ReadContext::Scope s(ctx, i);
-      ctx.Attempt([&] { roots.push_back(builder.MakeObject(objects[i], nullptr)); });
-    }
+    build(builder);
   } catch (...) {
     for (auto it = builder.made.rbegin(); it != builder.made.rend(); ++it) DestroyImmediate(*it);
     if (engine) engine->ResumeLifecycle();
     throw;
   }
   if (engine) engine->ResumeLifecycle();
+}
+
+}  // namespace
+
+std::vector<GameObject*> SceneLoader::ReadObjects(const Json& objects, ReadContext& ctx, SceneData& scene) {
+  std::vector<GameObject*> roots;
+  BuildObjects(ctx, scene, [&](Builder& builder) {
+    if (!objects.is_array()) ctx.Fail("expected an array of objects");
+    for (size_t i = 0; i < objects.size(); ++i) {
+      ReadContext::Scope s(ctx, i);
+      ctx.Attempt([&] { roots.push_back(builder.MakeObject(objects[i], nullptr)); });
+    }
+  });
   return roots;
+}
+
+GameObject* SceneLoader::ReadObject(const Json& object, ReadContext& ctx, SceneData& scene) {
+  GameObject* root = nullptr;
+  BuildObjects(ctx, scene, [&](Builder& builder) { ctx.Attempt([&] { root = builder.MakeObject(object, nullptr); }); });
+  return root;
 }
 
 void SceneLoader::ReadScene(const Json& document, ReadContext& ctx, SceneData& scene) {
@@ -217,7 +238,7 @@ void SceneLoader::ReadScene(const Json& document, ReadContext& ctx, SceneData& s
   for (auto it = document.begin(); it != document.end(); ++it)
     if (it.key() != "objects") {
       ReadContext::Scope s(ctx, it.key());
-      ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of a scene", it.key())); });
+      ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of a scene", CutForMessage(it.key()))); });
     }
   std::vector<GameObject*> roots;
   {
@@ -236,20 +257,7 @@ void SceneLoader::ReadScene(const Json& document, ReadContext& ctx, SceneData& s
 
 void SceneLoader::ReadSceneFile(const std::filesystem::path& file, const std::string& displayName,
                                 SceneData& scene) {
-  std::ifstream in(file);
-  if (!in) throw DataError(displayName + ": cannot open " + file.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  Json document = Json::parse(text.str(), nullptr, false);
-  if (document.is_discarded()) {
-    // Parse again with exceptions for the byte position of the fault.
-    try {
-      [[maybe_unused]] Json again = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-      throw DataError(fmt::format("{}: not valid JSON: {}", displayName, e.what()));
-    }
-    throw DataError(displayName + ": not valid JSON");
-  }
+  Json document = ReadJsonFile(file, displayName);
   ReadContext ctx(displayName);
   ReadScene(document, ctx, scene);
 }
@@ -309,9 +317,8 @@ GameObject* SceneLoader::Clone(GameObject* original, SceneData& scene, Transform
   ReadContext ctx("copy of '" + original->Name() + "'");
   ctx.externals = w.externals;
   ctx.copyingLiveObjects = true;
-  std::vector<GameObject*> roots = ReadObjects(Json::array({description}), ctx, scene);
+  GameObject* clone = ReadObject(description, ctx, scene);
   ctx.RunFixups();
-  GameObject* clone = roots.front();
   // A template stored inactive makes an inactive copy, as engines do.
   if (parent) {
     Engine* engine = Engine::Current();

@@ -28,6 +28,8 @@ class SceneLoader {
   // Builds objects from an array of object descriptions into `scene`; references resolve once the
   // caller runs ctx.RunFixups(). Returns the roots. On failure, destroys what it made and rethrows.
   static std::vector<GameObject*> ReadObjects(const Json& objects, ReadContext& ctx, SceneData& scene);
+  // The same for one object description (a prefab file's root), at the context's current place.
+  static GameObject* ReadObject(const Json& object, ReadContext& ctx, SceneData& scene);
 
   // Describes a live hierarchy; references inside it become ids, others externals of `w`.
   static Json WriteHierarchy(GameObject* root, WriteContext& w);

@@ -1,15 +1,40 @@
 #include "engine/data/Serde.h"
 
+#include "engine/log/MessageText.h"
+
 namespace engine {
 
-std::string ReadContext::Where() const {
+namespace {
+
+// A JSON pointer: '~' and '/' inside a key are written "~0" and "~1".
+std::string Pointer(const std::vector<std::string>& path) {
   std::string out;
-  for (const auto& segment : _path) out += "/" + segment;
+  for (const auto& segment : path) {
+    out += '/';
+    for (char ch : CutForMessage(segment)) {
+      if (ch == '~')
+        out += "~0";
+      else if (ch == '/')
+        out += "~1";
+      else
+        out += ch;
+    }
+  }
   return out.empty() ? "/" : out;
 }
 
+}  // namespace
+
+std::string ReadContext::Where() const {
+  return Pointer(_path);
+}
+
 void ReadContext::Fail(std::string_view what) const {
-  throw DataError(_file, Where(), std::string(what));
+  FailAt(_path, what);
+}
+
+void ReadContext::FailAt(const std::vector<std::string>& place, std::string_view what) const {
+  throw DataError(_file, Pointer(place), std::string(what));
 }
 
 bool ReadContext::Recover(const DataError& problem) {
@@ -76,8 +101,8 @@ void Serde<Color>::Read(const Json& j, Color& v, ReadContext& c) {
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) c.Fail("expected a colour [r, g, b] or [r, g, b, a]");
   float f[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) c.Fail("expected a colour [r, g, b] or [r, g, b, a]");
-    f[i] = j[i].get<float>();
+    ReadContext::Scope s(c, i);
+    f[i] = detail::ReadFinite<float>(j[i], c, "expected a colour [r, g, b] or [r, g, b, a]");
   }
   v = {f[0], f[1], f[2], f[3]};
 }

@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeName.h"
 #include "engine/data/DataError.h"
+#include "engine/data/EnumValueCount.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/math/Vector.h"
 
@@ -31,6 +32,9 @@ class ReadContext {
   [[nodiscard]] const std::string& File() const { return _file; }
   [[nodiscard]] std::string Where() const;
   [[noreturn]] void Fail(std::string_view what) const;
+  // The current place, kept for a failure found later (in a fix-up), and that failure.
+  [[nodiscard]] const std::vector<std::string>& Place() const { return _path; }
+  [[noreturn]] void FailAt(const std::vector<std::string>& place, std::string_view what) const;
 
   // Marks a place in the document for messages while it is alive.
   class Scope {
@@ -155,24 +159,47 @@ struct Serde<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
   static Json Write(const T& v, WriteContext&) { return v; }
 };
 
+namespace detail {
+// A number of the file as T: finite, and within T's range (1e300 is no float), unless live values
+// are being copied.
+template <typename T>
+T ReadFinite(const Json& j, ReadContext& c, std::string_view expected) {
+  if (!j.is_number()) c.Fail(expected);
+  const double wide = j.get<double>();
+  if (c.copyingLiveObjects) return static_cast<T>(wide);
+  if (!std::isfinite(wide) || std::fabs(wide) > static_cast<double>(std::numeric_limits<T>::max()))
+    c.Fail(fmt::format("expected a finite number, not {}", j.dump()));
+  return static_cast<T>(wide);
+}
+}  // namespace detail
+
 template <typename T>
 struct Serde<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const Json& j, T& v, ReadContext& c) {
-    if (!j.is_number()) c.Fail("expected a number");
-    v = j.get<T>();
-    if (!std::isfinite(v) && !c.copyingLiveObjects) c.Fail("expected a finite number");
+    v = detail::ReadFinite<T>(j, c, "expected a number");
   }
   static Json Write(const T& v, WriteContext&) { return v; }
 };
 
+// An enumeration with a declared EnumValueCount takes only its values; one without keeps any value
+// of its underlying type, for code that reports an unknown value where it meets it.
 template <typename T>
 struct Serde<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(const Json& j, T& v, ReadContext& c) {
     if (!j.is_number_integer()) c.Fail("expected an integer (enumeration value)");
-    // Through the integer reader, so a value out of the enumeration's range fails instead of wrapping.
-    std::underlying_type_t<T> raw{};
-    Serde<std::underlying_type_t<T>>::Read(j, raw, c);
-    v = static_cast<T>(raw);
+    if constexpr (HasEnumValueCount<T>) {
+      constexpr int kCount = EnumValueCount<T>::value;
+      const bool inRange = j.is_number_unsigned() ? j.get<uint64_t>() < static_cast<uint64_t>(kCount)
+                                                  : j.get<int64_t>() >= 0 && j.get<int64_t>() < kCount;
+      if (!inRange)
+        c.Fail(fmt::format("{} is not a value of {} (0 to {})", j.dump(), TypeShortName<T>(), kCount - 1));
+      v = static_cast<T>(j.get<int64_t>());
+    } else {
+      // Through the integer reader, so a value out of the underlying type's range fails instead of wrapping.
+      std::underlying_type_t<T> raw{};
+      Serde<std::underlying_type_t<T>>::Read(j, raw, c);
+      v = static_cast<T>(raw);
+    }
   }
   static Json Write(const T& v, WriteContext&) { return static_cast<std::underlying_type_t<T>>(v); }
 };
@@ -191,8 +218,8 @@ template <size_t N>
 void ReadFloats(const Json& j, float (&out)[N], ReadContext& c) {
   if (!j.is_array() || j.size() != N) c.Fail(fmt::format("expected an array of {} numbers", N));
   for (size_t i = 0; i < N; ++i) {
-    if (!j[i].is_number()) c.Fail(fmt::format("expected an array of {} numbers", N));
-    out[i] = j[i].get<float>();
+    ReadContext::Scope s(c, i);
+    out[i] = ReadFinite<float>(j[i], c, fmt::format("expected an array of {} numbers", N));
   }
 }
 }  // namespace detail

@@ -74,7 +74,7 @@ void detail::ReadFieldList(const std::vector<FieldInfo>& fields, void* self, con
       if (f.name == it.key()) field = &f;
     ReadContext::Scope s(c, it.key());
     c.Attempt([&] {
-      if (!field) c.Fail(fmt::format("unknown field '{}' of {}", it.key(), typeName));
+      if (!field) c.Fail(fmt::format("unknown field '{}' of {}", CutForMessage(it.key()), typeName));
       field->read(self, it.value(), c);
     });
   }
@@ -92,7 +92,7 @@ void TypeRegistry::ReadFields(const TypeInfo& type, void* self, const Json& fiel
     ReadContext::Scope s(ctx, it.key());
     ctx.Attempt([&] {
       const FieldInfo* field = type.FindField(it.key());
-      if (!field) ctx.Fail(fmt::format("unknown field '{}' of {}", it.key(), type.name));
+      if (!field) ctx.Fail(fmt::format("unknown field '{}' of {}", CutForMessage(it.key()), type.name));
       field->read(self, it.value(), ctx);
     });
   }

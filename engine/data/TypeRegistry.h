@@ -12,6 +12,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/data/Serde.h"
+#include "engine/log/MessageText.h"
 
 namespace engine {
 
@@ -63,6 +64,26 @@ class Fields {
     _out.push_back(FieldInfo{
         std::string(name),
         [member](void* self, const Json& j, ReadContext& c) { Serde<M>::Read(j, detail::SelfAs<T>(self)->*member, c); },
+        [member](const void* self, WriteContext& w) {
+          return Serde<M>::Write(detail::SelfAs<T>(self)->*member, w);
+        },
+    });
+    return *this;
+  }
+
+  // A field whose stored value must pass `valid`; `rule` says what it must be ("a size above 0").
+  template <typename M, typename Valid>
+  Fields& Add(std::string_view name, M T::*member, Valid valid, std::string_view rule) {
+    _out.push_back(FieldInfo{
+        std::string(name),
+        [member, valid, rule = std::string(rule)](void* self, const Json& j, ReadContext& c) {
+          M value{};
+          Serde<M>::Read(j, value, c);
+          // A copy of a live object takes its current values as they are.
+          if (!c.copyingLiveObjects && !valid(value))
+            c.Fail(fmt::format("expected {}, not {}", rule, CutForMessage(j.dump())));
+          detail::SelfAs<T>(self)->*member = std::move(value);
+        },
         [member](const void* self, WriteContext& w) {
           return Serde<M>::Write(detail::SelfAs<T>(self)->*member, w);
         },

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/EnumValueCount.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/math/Vector.h"
 
@@ -49,3 +50,6 @@ struct AnimationClip {
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumValueCount<engine::AnimationWrapMode> : std::integral_constant<int, 4> {};

@@ -42,7 +42,9 @@ OrthographicView Camera::View(Vector2 screenSize) const {
 }
 
 void Camera::DescribeFields(Fields<Camera>& f) {
-  f.Add("orthographicSize", &Camera::orthographicSize).Add("backgroundColor", &Camera::backgroundColor);
+  f.Add(
+       "orthographicSize", &Camera::orthographicSize, [](float size) { return size > 0; }, "a size above 0")
+      .Add("backgroundColor", &Camera::backgroundColor);
 }
 
 }  // namespace engine

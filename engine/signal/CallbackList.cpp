@@ -88,17 +88,15 @@ void Serde<PersistentCalls, void>::Read(const Json& j, PersistentCalls& v, ReadC
       Serde<Ref<Object>>::Read(e["target"], call.target, c);
     }
     // Runs after the target's own fixup, which was queued first.
-    std::string where = c.Where();
+    std::vector<std::string> place = c.Place();
+    place.push_back("method");
     ReadContext* ctx = &c;
     PersistentCalls::Call* bound = &call;
-    c.Defer([ctx, bound, where] {
+    c.Defer([ctx, bound, place = std::move(place)] {
       Object* target = bound->target.Get();
       if (!target) return;  // an asset or external that is gone; the reference read reported it
       bound->resolved = PersistentCalls::Resolve(target, bound->method);
-      if (!bound->resolved) {
-        ReadContext::Scope place(*ctx, where.substr(1) + "/method");
-        ctx->Fail(WhyUnbound(*target, bound->method));
-      }
+      if (!bound->resolved) ctx->FailAt(place, WhyUnbound(*target, bound->method));
       bound->target = Ref<Object>(target);
     });
   }

@@ -2,6 +2,8 @@
 // The moment at which an init action runs. Stored as its integer value.
 #include <cstdint>
 
+#include "engine/data/EnumValueCount.h"
+
 namespace Vantro::Keldra::Common::Utility {
 
 enum class ComponentInitEventType : int32_t {
@@ -11,3 +13,7 @@ enum class ComponentInitEventType : int32_t {
 };
 
 }  // namespace Vantro::Keldra::Common::Utility
+
+template <>
+struct engine::EnumValueCount<Vantro::Keldra::Common::Utility::ComponentInitEventType>
+    : std::integral_constant<int, 3> {};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/data/EnumValueCount.h"
 #include "framework/core/EnumName.h"
 
 namespace Vantro::Keldra::Common::LevelManagement::Loaders {
@@ -44,3 +45,11 @@ struct EnumName<LevelManagement::Loaders::VirtualLevelIndexPersistence> {
 };
 
 }  // namespace Vantro::Keldra::Common::Core
+
+template <>
+struct engine::EnumValueCount<
+    Vantro::Keldra::Common::LevelManagement::Loaders::LevelLoadMethodAfterCompletion>
+    : std::integral_constant<int, 2> {};
+template <>
+struct engine::EnumValueCount<Vantro::Keldra::Common::LevelManagement::Loaders::VirtualLevelIndexPersistence>
+    : std::integral_constant<int, 2> {};

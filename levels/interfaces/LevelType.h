@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/data/EnumValueCount.h"
 #include "framework/core/EnumName.h"
 
 namespace Vantro::Keldra::Common::LevelManagement::Levels {
@@ -33,3 +34,7 @@ struct EnumName<LevelManagement::Levels::LevelType> {
 };
 
 }  // namespace Vantro::Keldra::Common::Core
+
+template <>
+struct engine::EnumValueCount<Vantro::Keldra::Common::LevelManagement::Levels::LevelType>
+    : std::integral_constant<int, 3> {};

@@ -21,6 +21,13 @@ namespace {
 
 enum class Mode : uint8_t { Off = 0, On = 1 };
 
+}  // namespace
+
+template <>
+struct engine::EnumValueCount<Mode> : std::integral_constant<int, 2> {};
+
+namespace {
+
 class Pointer : public MonoBehaviour {
  public:
   std::optional<Ref<GameObject>> maybe;
@@ -119,10 +126,16 @@ TEST_F(DataEdgeTest, EnumerationValuesOutOfRangeFailInsteadOfWrapping) {
   EXPECT_EQ(ReadScene(R"({"objects": [{"components": [{"type": "EdgePointer", "fields": {"mode": 1}}]}]})"),
             "");
   EXPECT_EQ(FindFirstObjectByType<Pointer>()->mode, Mode::On);
-  std::string error =
-      ReadScene(R"({"objects": [{"components": [{"type": "EdgePointer", "fields": {"mode": 257}}]}]})");
-  EXPECT_NE(error.find("/objects/0/components/0/fields/mode: integer 257 out of range"), std::string::npos)
-      << error;
+  // Past the underlying type (it would wrap), past the last value, and below the first.
+  for (const char* value : {"257", "2", "-1"}) {
+    std::string error = ReadScene(fmt::format(
+        R"({{"objects": [{{"components": [{{"type": "EdgePointer", "fields": {{"mode": {}}}}}]}}]}})",
+        value));
+    EXPECT_NE(error.find(fmt::format(
+                  "/objects/0/components/0/fields/mode: {} is not a value of Mode (0 to 1)", value)),
+              std::string::npos)
+        << error;
+  }
 }
 
 }  // namespace

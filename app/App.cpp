@@ -3,12 +3,14 @@
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "app/AdsRun.h"
 #include "app/Autoplayer.h"
 #include "app/EconomyPlot.h"
 #include "app/GameReadout.h"
+#include "app/OutputPaths.h"
 #include "app/ProgressLine.h"
 #include "app/Registration.h"
 #include "app/Report.h"
@@ -62,6 +64,8 @@ std::unique_ptr<engine::Engine> MakeEngine(const Options& options, bool realTime
 
 bool Finished(const Options& options, long frames) {
   if (engine::Application::QuitRequested()) return true;
+  if (const engine::Engine* engine = engine::Engine::Current(); engine && !engine->FatalError().empty())
+    return true;
   if (options.frames && frames >= *options.frames) return true;
   if (options.seconds && engine::Time::TimeSinceStart() >= *options.seconds - 1e-9) return true;
   return false;
@@ -123,6 +127,10 @@ int Run(const Options& options) {
     engine::Log::Error("digest: a headless run needs --frames N or --seconds S");
     return 2;
   }
+  if (std::string error; !CheckOutputPaths(options, error)) {
+    engine::Log::Error("digest: " + error);
+    return 2;
+  }
   RegisterAllTypes();
   InstallStartupHooks();
   if (options.traceEvents) TraceEventsAfterBootstrap();
@@ -155,6 +163,11 @@ int Run(const Options& options) {
     engine->Start();
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("digest: start-up failed: ") + e.what());
+    return 1;
+  }
+  // A window shows the error before it closes; a headless run has nobody to show it to.
+  if (options.headless && !engine->FatalError().empty()) {
+    engine::Log::Error("digest: start-up failed: " + engine->FatalError());
     return 1;
   }
   facts.startupMilliseconds =
@@ -230,6 +243,10 @@ int Run(const Options& options) {
                                           facts.frames, facts.gameSeconds, facts.wallSeconds);
   engine::Log::Info(summary);
   if (!options.verbose) fmt::print(stderr, "{}\n", summary);
+  if (!engine->FatalError().empty()) {
+    engine::Log::Error("digest: the run stopped: " + engine->FatalError());
+    code = 1;
+  }
   if (!options.reportFile.empty() && !WriteReport(options.reportFile, BuildReport(facts))) code = 1;
   if (plot && !plot->Write(options.plotFile)) code = 1;
   sdks.reset();
@@ -272,11 +289,20 @@ int Main(int argc, char** argv) {
     }
     engine::Log::AddSink(file);
   }
-  int code = options->validate ? tools::RunValidate(options->assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR
-                                                                               : options->assetsDir)
-             : !options->replayFile.empty() ? tools::RunReplay(*options)
-             : options->pacing              ? tools::RunPacing(*options, tools::SelfExecutable())
-                                            : Run(*options);
+  int code = 1;
+  // Nothing may leave as a crash: an allocation that fails (a huge picture, a huge data file) or
+  // any other escaped error ends the run with a message and exit code 1.
+  try {
+    code = options->validate ? tools::RunValidate(options->assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR
+                                                                             : options->assetsDir)
+           : !options->replayFile.empty() ? tools::RunReplay(*options)
+           : options->pacing              ? tools::RunPacing(*options, tools::SelfExecutable())
+                                          : Run(*options);
+  } catch (const std::bad_alloc&) {
+    engine::Log::Error("digest: ran out of memory; the run stopped");
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("digest: the run stopped: ") + e.what());
+  }
   detach(file);
   return code;
 }

@@ -1,26 +1,52 @@
 #include "app/Options.h"
 
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+
+#include "engine/log/MessageText.h"
 
 #include "sdk/services/DependencyCheck.h"
 
 namespace digest::app {
 namespace {
 
+// Plain decimal numbers only: no leading space, sign '+', hexadecimal, "inf" or "nan", which the
+// C library's readers would take. A minus sign is read, so the range check can name the range.
+bool IsDecimal(const std::string& text, bool fraction) {
+  size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
+  size_t digits = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  if (fraction && i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (fraction && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    size_t exponent = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++exponent;
+    if (exponent == 0) return false;
+  }
+  return i == text.size();
+}
+
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
   if constexpr (std::is_floating_point_v<T>) {
-    try {
-      size_t used = 0;
-      double v = std::stod(text, &used);
-      if (used != text.size() || !std::isfinite(v)) return false;
-      out = static_cast<T>(v);
-      return true;
-    } catch (...) {
-      return false;
-    }
+    if (!IsDecimal(text, true)) return false;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(v)) return false;
+    out = static_cast<T>(v);
+    return true;
   } else {
+    if (!IsDecimal(text, false)) return false;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
   }
@@ -33,8 +59,9 @@ const char* UsageText() {
          "  --headless            run without a window\n"
          "  --frames N            run N frames, then quit\n"
          "  --seconds S           run S seconds of game time, then quit\n"
-         "  --dt D                fixed frame time of headless runs (default 1/60)\n"
+         "  --dt D                fixed frame time of headless runs, 0.0001 to 1 (default 1/60)\n"
          "  --data-dir DIR        folder of the saved game (default: the user's data directory)\n"
+         "  --no-save             load the saved game if there is one, but write nothing\n"
          "  --seed N              seed of the random generator\n"
          "  --report FILE         write a JSON summary at exit\n"
          "  --log FILE            also write the whole log (information lines included) to FILE\n"
@@ -53,7 +80,7 @@ const char* UsageText() {
          "                        provider's fake ads, or none (requests go unanswered)\n"
          "  --screenshot FILE.png write the last frame to a PNG (drawn by the software renderer)\n"
          "  --plot FILE.svg       plot money and upgrade levels over game time (headless)\n"
-         "  --window WxH          window size (default 540x960)\n"
+         "  --window WxH          window size, 16 to 8192 pixels a side (default 540x960)\n"
          "  --validate            check every scene and asset of the assets folder, run nothing;\n"
          "                        exit 0 clean, 1 problems (each listed), 2 folder unreadable\n"
          "  --record FILE         record the session (window or headless) for --replay\n"
@@ -142,56 +169,74 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       long n = 0;
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, n) || n < 0)
-        return error = "--frames takes a whole number >= 0, not '" + v + "'", std::nullopt;
+        return error = "--frames takes a whole number >= 0, not '" + engine::CutForMessage(v) + "'",
+               std::nullopt;
       o.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, s) || s < 0)
-        return error = "--seconds takes a number >= 0, not '" + v + "'", std::nullopt;
+        return error = "--seconds takes a number >= 0, not '" + engine::CutForMessage(v) + "'", std::nullopt;
       o.seconds = s;
     } else if (a == "--dt") {
       float d = 0;
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, d) || d <= 0 || d > 1)
-        return error = "--dt takes a number in (0, 1], not '" + v + "'", std::nullopt;
+      if (!ParseNumber(v, d) || !(d >= kMinDt && d <= kMaxDt))
+        return error = fmt::format("--dt takes a number of seconds from {} to {}, not '{}'", kMinDt, kMaxDt,
+                                   engine::CutForMessage(v)),
+               std::nullopt;
       o.dt = d;
     } else if (a == "--seed") {
       int s = 0;
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, s)) return error = "--seed takes a 32-bit integer, not '" + v + "'", std::nullopt;
+      if (!ParseNumber(v, s))
+        return error = "--seed takes a 32-bit integer, not '" + engine::CutForMessage(v) + "'", std::nullopt;
       o.seed = s;
     } else if (a == "--window") {
       if (!value(v)) return std::nullopt;
       auto x = v.find('x');
       int w = 0, h = 0;
       if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-          w < 100 || h < 100)
-        return error = "--window takes WIDTHxHEIGHT, e.g. 540x960, not '" + v + "'", std::nullopt;
+          w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide)
+        return error = fmt::format(
+                   "--window takes WIDTHxHEIGHT with each side from {} to {} pixels, e.g. 540x960, "
+                   "not '{}'",
+                   kMinWindowSide, kMaxWindowSide, engine::CutForMessage(v)),
+               std::nullopt;
       o.windowWidth = w;
       o.windowHeight = h;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
+      if (o.dataDir.empty()) return error = "--data-dir needs a folder, not an empty name", std::nullopt;
+    } else if (a == "--no-save") {
+      o.noSave = true;
     } else if (a == "--report") {
       if (!value(o.reportFile)) return std::nullopt;
+      if (o.reportFile.empty()) return error = "--report needs a file name, not an empty one", std::nullopt;
     } else if (a == "--log") {
       if (!value(o.logFile)) return std::nullopt;
+      if (o.logFile.empty()) return error = "--log needs a file name, not an empty one", std::nullopt;
     } else if (a == "--assets") {
       if (!value(o.assetsDir)) return std::nullopt;
+      if (o.assetsDir.empty()) return error = "--assets needs a folder, not an empty name", std::nullopt;
     } else if (a == "--ads") {
       if (!value(o.ads)) return std::nullopt;
       if (o.ads != "sim" && o.ads != "mock" && o.ads != "off")
-        return error = "--ads takes sim, mock or off, not '" + o.ads + "'", std::nullopt;
+        return error = "--ads takes sim, mock or off, not '" + engine::CutForMessage(o.ads) + "'", std::nullopt;
     } else if (a == "--autoplay") {
       if (!value(o.autoplay)) return std::nullopt;
       if (o.autoplay != "greedy")
-        return error = "--autoplay knows only 'greedy', not '" + o.autoplay + "'", std::nullopt;
+        return error = "--autoplay knows only 'greedy', not '" + engine::CutForMessage(o.autoplay) + "'",
+               std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
+      if (o.screenshotFile.empty())
+        return error = "--screenshot needs a file name, not an empty one", std::nullopt;
     } else if (a == "--plot") {
       if (!value(o.plotFile)) return std::nullopt;
+      if (o.plotFile.empty()) return error = "--plot needs a file name, not an empty one", std::nullopt;
     } else {
-      error = "unknown option '" + a + "'";
+      error = "unknown option '" + engine::CutForMessage(a) + "'";
       return std::nullopt;
     }
   }

@@ -7,12 +7,20 @@
 
 namespace digest::app {
 
+// Bounds of the numeric options: a frame of less than 0.1 ms would never get through a game second,
+// and a window side beyond 8192 pixels is no screen's.
+inline constexpr float kMinDt = 1e-4f;
+inline constexpr float kMaxDt = 1.0f;
+inline constexpr int kMinWindowSide = 16;
+inline constexpr int kMaxWindowSide = 8192;
+
 struct Options {
   bool headless = false;
-  std::optional<long> frames;     // run this many frames, then quit
-  std::optional<double> seconds;  // or this much game time
-  float dt = 1.0f / 60.0f;        // fixed step of headless runs
-  std::string dataDir;            // the store's folder; empty = the user's data directory
+  std::optional<long> frames;      // run this many frames, then quit
+  std::optional<double> seconds;   // or this much game time
+  float dt = 1.0f / 60.0f;         // fixed step of headless runs
+  std::string dataDir;             // the store's folder; empty = the user's data directory
+  bool noSave = false;             // read the saved game but never write it
   std::optional<int> seed;
   std::string reportFile;
   std::string logFile;

@@ -1,7 +1,6 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/app/Application.h"
 #include "engine/app/QuitHooks.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/data/DataError.h"
 #include "engine/data/EngineTypes.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
@@ -41,10 +41,10 @@ Hooks& StartupHooks() {
 
 std::vector<std::string> ReadSceneList(const std::filesystem::path& assetsDir) {
   std::filesystem::path file = assetsDir / "Scenes" / "SceneList.json";
-  std::ifstream in(file);
-  if (!in) return {};
-  Json j = Json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return {};
+  Json j = ReadJsonFile(file, file.string());
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
     throw DataError(file.string() + ": expected {\"scenes\": [\"Scenes/Name.json\", ...]}");
   std::vector<std::string> out;
   for (size_t i = 0; i < j["scenes"].size(); ++i) {
@@ -137,7 +137,11 @@ void Engine::Step(float unscaledDt) {
   CompactBehaviourLists();
   if (_renderer) _renderer->RenderFrame();
   _store->CommitDirty();
-  if (Application::QuitRequested()) Quit();
+  if (Application::QuitRequested() || !_fatalError.empty()) Quit();
+}
+
+void Engine::Fail(std::string message) {
+  if (_fatalError.empty()) _fatalError = std::move(message);
 }
 
 void Engine::Quit() {

@@ -64,6 +64,12 @@ class Engine {
   void Quit();
   [[nodiscard]] bool HasQuit() const { return _quit; }
 
+  // Stops the run: something the game cannot do without failed (a scene that does not load). The
+  // engine quits at the end of the frame; the first message is kept for the front-end to show and
+  // the executable exits non-zero.
+  void Fail(std::string message);
+  [[nodiscard]] const std::string& FatalError() const { return _fatalError; }
+
   void SetRenderer(IFrameRenderer* renderer) { _renderer = renderer; }
   [[nodiscard]] KeyValueStore& Store() { return *_store; }
   [[nodiscard]] RoutineScheduler& Routines() { return _routines; }
@@ -107,6 +113,7 @@ class Engine {
   std::vector<Ref<Object>> _pendingDestroy;
   std::vector<std::unique_ptr<Object>> _graveyard;
   int _suspendLifecycle = 0;
+  std::string _fatalError;
   bool _started = false;
   bool _quit = false;
 };

@@ -24,6 +24,7 @@ namespace {
 
 // A stall (a dragged window, a debugger) is played as one long frame of at most this many seconds.
 constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kErrorShownSeconds = 15;
 
 bool EnvSet(const char* name) {
   const char* value = std::getenv(name);
@@ -230,6 +231,29 @@ int RunWindow(engine::Engine& engine, const Options& options, const FrameHooks& 
     const double busy = std::chrono::duration<double>(Clock::now() - frameStart).count();
     const double sleep = engine::FramePacer::SleepSeconds(engine::Application::TargetFrameRate(), busy);
     if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+  }
+  // The error that stopped the game stays on screen until the player closes the window, presses a
+  // key or a button, or for kErrorShownSeconds; a run limited by --frames or --seconds has no
+  // player waiting and shows it for one frame.
+  if (!engine.FatalError().empty() && code == 0) {
+    renderer.RenderFrame();
+  }
+  if (!engine.FatalError().empty() && code == 0 && !options.frames && !options.seconds) {
+    const auto until = Clock::now() + std::chrono::duration<double>(kErrorShownSeconds);
+    bool dismissed = false;
+    while (!dismissed && Clock::now() < until) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+          dismissed = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            window.Resize(error))
+          syncSize();
+      }
+      renderer.RenderFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
   engine.SetRenderer(nullptr);
 

@@ -252,7 +252,10 @@ void SceneManager::ProcessPending() {
       sceneReader(*data, data->path);
     } catch (const std::exception& e) {
       ok = false;
-      Log::Error(fmt::format("Scene '{}' failed to load: {}", data->path, e.what()));
+      std::string message = fmt::format("Scene '{}' failed to load: {}", data->path, e.what());
+      Log::Error(message);
+      // An empty scene in its place would look like a running game that does nothing.
+      if (engine) engine->Fail(std::move(message));
     }
     if (engine) engine->ResumeLifecycle();
     data->loaded = true;

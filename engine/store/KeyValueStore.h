@@ -50,6 +50,8 @@ class KeyValueStore {
 
   // True while some change has not been committed yet.
   [[nodiscard]] bool HasPendingChanges() const { return _clearAll || !_dirty.empty(); }
+  // Why changes are not reaching the disk ("" while they are): the last failed commit's error.
+  [[nodiscard]] const std::string& NotSavingReason() const { return _lastError; }
   [[nodiscard]] const StoreBackend& Backend() const { return *_backend; }
 
  private:

@@ -90,9 +90,10 @@ TEST_F(ScreenshotTest, TheWindowOptionSetsThePictureSize) {
   EXPECT_EQ(image->At(150, 200), kTrack);
 }
 
+// Found before the run starts, as a usage error.
 TEST_F(ScreenshotTest, AnUnwritableFileFailsTheRunWithAMessageNamingIt) {
   const auto file = dir.Path() / "no" / "such" / "folder" / "shot.png";
-  EXPECT_EQ(RunWith({"--screenshot", file.string()}), 1);
+  EXPECT_EQ(RunWith({"--screenshot", file.string()}), 2);
   EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "shot.png"));
   EXPECT_FALSE(std::filesystem::exists(file));
 }

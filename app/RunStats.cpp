@@ -1,10 +1,14 @@
 #include "app/RunStats.h"
 
+#include <climits>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/store/PlayerPrefs.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/events/AdEvents.h"
 #include "game/events/GameEvents.h"
+#include "game/score/ScoreManager.h"
 
 namespace digest::app {
 namespace {
@@ -90,7 +94,16 @@ void RunStats::OnFoodDigested(engine::Object* sender, SmallBowelFinishedEvent) {
 void RunStats::OnScoreIncreased(engine::Object* sender, ScoreIncreasedEvent e) {
   TrackStats& t = For(sender);
   ++t.payouts;
-  t.earned += e.scoreIncrease;
+  // What the balance took of the payout: less at an end of its 32-bit range. The score manager has
+  // credited it already (the bus calls the most recently added listener first, and the manager
+  // starts listening when the game scene loads, after the statistics), so at an end its last change
+  // is this payout's share.
+  const int balance = engine::PlayerPrefs::GetInt(Vantro::Game::ScoreManager::kMoneyKey, 0);
+  long long credited = e.scoreIncrease;
+  if (balance == INT_MAX || balance == INT_MIN)
+    if (engine::Ref<Vantro::Game::ScoreManager> scores = Vantro::Game::ScoreManager::Instance())
+      credited = scores->LastChange();
+  t.earned += credited;
 }
 
 void RunStats::OnDigestionSpeedUp(engine::Object*, DigestionSpeedUpEvent) {

@@ -32,7 +32,7 @@ struct TrackStats {
   long foodsAdded = 0;
   long foodsDigested = 0;
   long payouts = 0;
-  long long earned = 0;  // sum of the payouts
+  long long earned = 0;  // what the payouts added to the balance (a payout past its limit adds less)
 };
 
 struct PlayerEffects {

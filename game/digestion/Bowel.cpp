@@ -26,14 +26,15 @@ int SliderId() {
   return id;
 }
 
-// A stored float that is not a number would stop every food on the track for good; the configured
-// value serves instead.
+// A stored speed or interval that is not a number above 0 (a damaged or edited save) would stop
+// or reverse every food on the track, or add one every frame; the configured value serves instead.
 bool ReadStoredFloat(const char* key, float& value, const std::string& owner) {
   if (!engine::PlayerPrefs::HasKey(key)) return false;
   const float stored = engine::PlayerPrefs::GetFloat(key, value);
-  if (!std::isfinite(stored)) {
-    engine::Log::ErrorF("Bowel '{}': the stored value of \"{}\" is {}, not a usable number; keeping {}",
-                        owner, key, stored, value);
+  if (!std::isfinite(stored) || stored <= 0) {
+    engine::Log::ErrorF(
+        "Bowel '{}': the stored value of \"{}\" is {}, not a usable number above 0; keeping {}", owner, key,
+        stored, value);
     return false;
   }
   value = stored;

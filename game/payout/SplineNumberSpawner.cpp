@@ -15,6 +15,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "framework/event_bus/EventBus.h"
 #include "game/events/GameEvents.h"
+#include "game/save/StoredRange.h"
 
 namespace {
 using Vantro::Keldra::Common::EventBus::EventBus;
@@ -57,8 +58,10 @@ void SplineNumberSpawner::SpawnNumberOn(float percentage, int number) {
 }
 
 void SplineNumberSpawner::LoadScoreIncrease() {
-  if (engine::PlayerPrefs::HasKey(kScoreIncreaseKey))
-    scoreIncrease = engine::PlayerPrefs::GetInt(kScoreIncreaseKey, scoreIncrease);
+  // A payout below 1 would take money at every checkpoint.
+  scoreIncrease = Vantro::Game::ReadStoredIntInRange(
+      kScoreIncreaseKey, scoreIncrease, std::min(scoreIncrease, 1), INT_MAX,
+      fmt::format("SplineNumberSpawner '{}'", gameObject()->Name()));
 }
 
 void SplineNumberSpawner::SaveScoreIncrease() {

@@ -49,7 +49,9 @@ void ScoreManager::ChangeScoreCount(int gain) {
   // A change that comes before Start (a manager made on demand, or one that appeared in this frame)
   // starts from the stored balance: from 0 it would overwrite the stored money.
   if (!HasStarted()) LoadBalance();
+  const long long before = scoreCount;
   scoreCount = SaturatingAdd(scoreCount, gain);
+  _lastChange = scoreCount - before;
   ShowBalance();
   engine::PlayerPrefs::SetInt(kMoneyKey, scoreCount);
 }

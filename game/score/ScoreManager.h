@@ -25,6 +25,9 @@ class ScoreManager : public Vantro::Keldra::Common::SceneSingleton<ScoreManager>
 
   // Adds `gain` (negative to spend), shows the new balance and stores it.
   void ChangeScoreCount(int gain);
+  // How far the last ChangeScoreCount moved the balance: its gain, or less when the balance stopped
+  // at an end of its range.
+  [[nodiscard]] long long LastChange() const { return _lastChange; }
   // Punches the scale of the score panel; ignored while a punch is running.
   void PunchScaleScorePanel();
 
@@ -40,6 +43,7 @@ class ScoreManager : public Vantro::Keldra::Common::SceneSingleton<ScoreManager>
   void LoadBalance();
 
   engine::TweenHandle _punch;
+  long long _lastChange = 0;
 };
 
 }  // namespace Vantro::Game

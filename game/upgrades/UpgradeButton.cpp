@@ -1,6 +1,10 @@
 #include "game/upgrades/UpgradeButton.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -12,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/digestion/Bowel.h"
 #include "game/payout/SplineNumberSpawner.h"
+#include "game/save/StoredRange.h"
 #include "game/score/SaturatingMath.h"
 #include "game/score/ScoreManager.h"
 #include "game/upgrades/UpgradeCost.h"
@@ -24,10 +29,11 @@ void UpgradeButton::Start() {
   CheckConfiguration();
   if (engine::Button* button = upgradeButton.Get())
     button->onClick.AddListener(engine::Delegate<void()>::Bind<&UpgradeButton::OnButtonClick>(this));
-  upgradeLevel = engine::PlayerPrefs::HasKey(upgradeName) ? engine::PlayerPrefs::GetInt(upgradeName, 1) : 1;
-  const std::string costKey = CostKey();
+  // A level runs from 1 to the maximum; a price never falls below 1 unless the start price does.
+  const std::string owner = fmt::format("UpgradeButton '{}'", gameObject()->Name());
+  upgradeLevel = Vantro::Game::ReadStoredIntInRange(upgradeName, 1, 1, std::max(1, maxUpgradeLevel), owner);
   upgradeCost =
-      engine::PlayerPrefs::HasKey(costKey) ? engine::PlayerPrefs::GetInt(costKey, startCost) : startCost;
+      Vantro::Game::ReadStoredIntInRange(CostKey(), startCost, std::min(startCost, 1), INT_MAX, owner);
   upgradeIsMaxed = upgradeLevel >= maxUpgradeLevel;
   ShowCost();
 }

@@ -2,12 +2,15 @@
 // temporary folder.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/SqliteStoreBackend.h"
 #include "game/digestion/Bowel.h"
 #include "game/flow/States.h"
 #include "game/score/ScoreManager.h"
@@ -32,12 +35,13 @@ class AutoplayRunTest : public ::testing::Test {
   void SetUp() override { ForgetSingletons(); }
   void TearDown() override { ForgetSingletons(); }
 
-  json Play(double seconds, const std::string& reportName, const std::string& plotName = "") {
+  json Play(double seconds, const std::string& reportName, const std::string& plotName = "",
+            const std::string& autoplay = "greedy") {
     digest::app::Options o;
     o.headless = true;
     o.seconds = seconds;
     o.dt = 0.1f;  // coarse: a few game minutes cost little wall time
-    o.autoplay = "greedy";
+    o.autoplay = autoplay;
     o.dataDir = (dir.Path() / "save").string();
     o.reportFile = (dir.Path() / reportName).string();
     if (!plotName.empty()) o.plotFile = (dir.Path() / plotName).string();
@@ -138,6 +142,19 @@ TEST_F(AutoplayRunTest, ASecondRunOnTheSameSaveStartsFromTheFirstRunsBalanceAndL
   EXPECT_GT(second["moneyEarned"].get<long long>(), 0);
   EXPECT_LE(second["money"].get<long long>(),
             second["moneyAtStart"].get<long long>() + second["moneyEarned"].get<long long>());
+}
+
+TEST_F(AutoplayRunTest, MoneyEarnedIsWhatTheBalanceTookEvenAtItsLimit) {
+  // A balance a little under the 32-bit limit, and nobody to spend it: most payouts are cut off.
+  {
+    engine::KeyValueStore store(std::make_unique<engine::SqliteStoreBackend>(dir.Path() / "save"));
+    store.SetInt("Money", INT_MAX - 50);
+  }
+  json r = Play(60, "limit.json", "", "");
+  EXPECT_EQ(r["money"], INT_MAX);
+  EXPECT_EQ(r["moneyAtStart"].get<long long>() + r["moneyEarned"].get<long long>(),
+            r["money"].get<long long>());
+  EXPECT_GT(r["payouts"].get<long long>(), 50) << "too few payouts to reach the limit";
 }
 
 }  // namespace

@@ -70,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BowelStoredSpeedTest,
                                            StoredSpeedCase{"Stored", true, 0.5f, 3, 0.5f, 3, false},
                                            StoredSpeedCase{
                                                "StoredNaN", true, std::numeric_limits<float>::quiet_NaN(),
-                                               std::numeric_limits<float>::infinity(), 0.25f, 2, true}),
+                                               std::numeric_limits<float>::infinity(), 0.25f, 2, true},
+                                           // A damaged or edited save: food that stands or runs backwards,
+                                           // food added every frame.
+                                           StoredSpeedCase{"StoredNegative", true, -0.5f, -3, 0.25f, 2, true},
+                                           StoredSpeedCase{"StoredZero", true, 0, 0, 0.25f, 2, true}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(BowelTest, TimerGeneratesOneFoodOnlyOnceTheIntervalIsExceededAndItMovesInThatFrame) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "engine/render/FloatingNumberLayer.h"
@@ -67,6 +68,27 @@ TEST_F(PayoutTest, APayoutAtTheTopOfTheRangeStaysThere) {
   Frames(1, 0);
   EventBus<EnzymeScoreIncreaserUpgradeEvent>::Emit(nullptr, EnzymeScoreIncreaserUpgradeEvent{});
   EXPECT_EQ(t.spawner->scoreIncrease, INT_MAX);
+}
+
+// A payout below 1 in a damaged or edited save would drain money at every checkpoint.
+TEST_F(PayoutTest, AStoredPayoutBelowOneIsRefusedForTheConfiguredOne) {
+  int n = 0;
+  for (int stored : {0, -5, INT_MIN}) {
+    SCOPED_TRACE(stored);
+    const std::string name = "Track" + std::to_string(n++);
+    PlayerPrefs::SetInt("ScoreIncreaserUpgrade", stored);
+    Track t = MakeTrack(name);
+    const int configured = t.spawner->scoreIncrease;
+    log->Clear();
+    Frames(1, 0);
+    EXPECT_EQ(t.spawner->scoreIncrease, configured);
+    EXPECT_GE(configured, 1);
+    EXPECT_TRUE(log->Contains(
+        engine::LogSeverity::Warning,
+        fmt::format("SplineNumberSpawner '{}': the stored value of \"ScoreIncreaserUpgrade\" is {}", name,
+                    stored)));
+    t.object->SetActive(false);
+  }
 }
 
 TEST_F(PayoutTest, ADisabledSpawnerDoesNotHearUpgrades) {

@@ -197,6 +197,49 @@ TEST_F(UpgradeButtonTest, APriceBeyondTheRangeStopsAtItsTop) {
   EXPECT_FALSE(u.button->interactable());
 }
 
+// A damaged or edited save must not hand out money: a stored level or price outside its range is
+// refused with a warning naming the key, and the configured start value is used.
+TEST_F(UpgradeButtonTest, AStoredLevelOrPriceOutsideItsRangeIsRefusedForTheStartValue) {
+  struct Case {
+    bool price;  // the stored key is the price's ("<name>cost"), else the level's ("<name>")
+    int stored;
+    int level, cost;  // what the button starts with
+    bool warns;
+  };
+  const Case cases[] = {
+      {false, 3, 3, 10, false},     {true, 500, 1, 500, false},
+      {false, 5, 5, 10, false},     {true, INT_MAX, 1, INT_MAX, false},
+      {false, 0, 1, 10, true},      {false, -4, 1, 10, true},
+      {false, 6, 1, 10, true},      {false, INT_MAX, 1, 10, true},
+      {true, -500, 1, 10, true},    {true, 0, 1, 10, true},
+      {true, INT_MIN, 1, 10, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "Speed" + std::to_string(n++);
+    const std::string key = c.price ? name + "cost" : name;
+    SCOPED_TRACE(key + " = " + std::to_string(c.stored));
+    PlayerPrefs::SetInt(key, c.stored);
+    Upgrade u = MakeUpgrade(name, 10, 1.5f, 5);
+    log->Clear();
+    Frames(1, 0);
+    EXPECT_EQ(u.upgrade->upgradeLevel, c.level);
+    EXPECT_EQ(u.upgrade->upgradeCost, c.cost);
+    EXPECT_EQ(log->Contains(
+                  engine::LogSeverity::Warning,
+                  fmt::format("UpgradeButton '{}': the stored value of \"{}\" is {}, outside its valid range",
+                              name, key, c.stored)),
+              c.warns);
+    if (c.warns) {
+      // With the refused value replaced, a purchase costs the start price, not a negative one.
+      SetBalance(100);
+      ASSERT_TRUE(u.button->Click());
+      EXPECT_EQ(scores->ScoreCount(), 90);
+    }
+    u.upgrade->gameObject()->SetActive(false);
+  }
+}
+
 TEST_F(UpgradeButtonTest, ANameSharingAnotherStoredKeyIsReported) {
   MakeUpgrade("Money", 1, 1.0f, 5);
   Frames(1, 0);

@@ -161,8 +161,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (o.pacingOut.empty()) return error = "--pacing-out needs a file name prefix", std::nullopt;
     } else if (a == "--record") {
       if (!value(o.recordFile)) return std::nullopt;
+      if (o.recordFile.empty()) return error = "--record needs a file name, not an empty one", std::nullopt;
     } else if (a == "--replay") {
       if (!value(o.replayFile)) return std::nullopt;
+      if (o.replayFile.empty()) return error = "--replay needs a file name, not an empty one", std::nullopt;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

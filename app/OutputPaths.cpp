@@ -43,6 +43,7 @@ bool CheckOutputPaths(const Options& options, std::string& error) {
       {"--report", &options.reportFile},
       {"--plot", &options.plotFile},
       {"--screenshot", &options.screenshotFile},
+      {"--record", &options.recordFile},
   };
   for (const auto& [option, path] : outputs) {
     if (path->empty()) continue;

@@ -1,5 +1,5 @@
 #pragma once
-// Files a run writes at its end (report, plot, screenshot) are checked before it starts, so an
+// Files a run writes (report, plot, screenshot, recording) are checked before it starts, so an
 // unwritable path is found in a second, not after a whole session.
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
 #include "engine/Engine.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/physics/Physics.h"
@@ -27,6 +28,7 @@ void RegisterAllTypes() {
   engine::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
   sdk::RegisterSdkTypes();
+  WaveloSDK::RegisterAnalyticsTypes();
   Vantro::Keldra::Common::RegisterFrameworkTypes();
   Vantro::Keldra::Common::RegisterStartupAndSplashTypes();
   Vantro::Keldra::Common::RegisterSingletonTypes();

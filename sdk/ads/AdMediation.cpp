@@ -1,5 +1,7 @@
 #include "sdk/ads/AdMediation.h"
 
+#include "engine/data/Serde.h"
+
 namespace sdk {
 
 std::string_view BannerPositionName(BannerPosition position) {
@@ -59,3 +61,17 @@ std::string_view AdErrorCodeName(AdErrorCode code) {
 }
 
 }  // namespace sdk
+
+namespace engine {
+
+void Serde<sdk::BannerPosition, void>::Read(const nlohmann::json& j, sdk::BannerPosition& v, ReadContext& c) {
+  if (!j.is_number_integer() || j.get<int64_t>() < 0 || j.get<int64_t>() > 8)
+    c.Fail(fmt::format("expected a banner position from 0 (TopLeft) to 8 (BottomRight), not {}", j.dump()));
+  v = static_cast<sdk::BannerPosition>(j.get<int64_t>());
+}
+
+nlohmann::json Serde<sdk::BannerPosition, void>::Write(const sdk::BannerPosition& v, WriteContext&) {
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace engine

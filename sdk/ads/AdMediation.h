@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/signal/CallbackList.h"
 
 namespace sdk {
@@ -131,3 +133,12 @@ class IAdMediation {
 };
 
 }  // namespace sdk
+
+namespace engine {
+// Stored as its integer; a number that is none of the nine positions fails the read.
+template <>
+struct Serde<sdk::BannerPosition, void> {
+  static void Read(const nlohmann::json& j, sdk::BannerPosition& v, ReadContext& c);
+  static nlohmann::json Write(const sdk::BannerPosition& v, WriteContext& w);
+};
+}  // namespace engine

@@ -155,7 +155,7 @@ bool Autoplayer::PressCheapestUpgrade(double now) {
     }
   }
   if (!best || !TryPress(*best->button->gameObject(), Target::Upgrade)) return false;
-  _counts.purchaseLog.push_back({now, best->name, bestPrice});
+  _counts.purchaseLog.push_back({now, best->name, bestPrice, best->price});
   return true;
 }
 

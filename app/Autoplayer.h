@@ -37,7 +37,8 @@ class Autoplayer {
   struct Purchase {
     double gameSeconds = 0;
     std::string upgrade;
-    int price = 0;
+    int price = 0;  // as the label showed it (a short form such as "1.4K" is rounded)
+    int cost = 0;   // the price the button holds
   };
   struct Counts {
     long presses = 0;

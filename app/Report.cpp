@@ -68,7 +68,8 @@ nlohmann::json BuildReport(const RunFacts& facts) {
     const Autoplayer::Counts& a = *facts.autoplay;
     nlohmann::json purchases = nlohmann::json::array();
     for (const Autoplayer::Purchase& p : a.purchaseLog)
-      purchases.push_back({{"gameSeconds", p.gameSeconds}, {"upgrade", p.upgrade}, {"price", p.price}});
+      purchases.push_back(
+          {{"gameSeconds", p.gameSeconds}, {"upgrade", p.upgrade}, {"price", p.price}, {"cost", p.cost}});
     report["autoplay"] = {
         {"presses", a.presses},
         {"backgroundTaps", a.backgroundTaps},

@@ -230,7 +230,8 @@ std::optional<PacingRun> ReadPacingRun(const fs::path& report, int seed, std::st
       purchase.upgrade = p.at("upgrade").get<std::string>();
       // A fresh store: every upgrade starts at level 1.
       purchase.level = ++bought[purchase.upgrade] + 1;
-      purchase.price = p.at("price").get<int>();
+      // What the button charged; older reports have only the label's price.
+      purchase.price = p.contains("cost") ? p.at("cost").get<int>() : p.at("price").get<int>();
       purchase.gameSeconds = p.at("gameSeconds").get<double>();
       run.purchases.push_back(std::move(purchase));
     }

@@ -83,7 +83,7 @@ TEST(PacingTest, AReportGivesTheLevelEachPurchaseBoughtAndABrokenOneIsNamed) {
   fs::path good = dir.Path() / "good.json", broken = dir.Path() / "broken.json";
   std::ofstream(good) << R"({"gameSeconds": 60, "moneyEarned": 90, "level": 0, "autoplay": {"purchases": [
       {"gameSeconds": 5, "upgrade": "A", "price": 10}, {"gameSeconds": 9, "upgrade": "B", "price": 20},
-      {"gameSeconds": 30, "upgrade": "A", "price": 30}]}})";
+      {"gameSeconds": 30, "upgrade": "A", "price": 1400, "cost": 1440}]}})";
   std::ofstream(broken) << R"({"gameSeconds": 60, "moneyEarned": 90, "level": 0})";
   std::string error;
   std::optional<PacingRun> run = ReadPacingRun(good, 7, error);
@@ -91,6 +91,8 @@ TEST(PacingTest, AReportGivesTheLevelEachPurchaseBoughtAndABrokenOneIsNamed) {
   ASSERT_EQ(run->purchases.size(), 3u);
   EXPECT_EQ(run->purchases[2].upgrade, "A");
   EXPECT_EQ(run->purchases[2].level, 3);
+  EXPECT_EQ(run->purchases[2].price, 1440);  // what the button charged, not its label's short form
+  EXPECT_EQ(run->purchases[1].price, 20);    // a report without the charge: the label's price
   EXPECT_EQ(run->levelsReached, 1);
   EXPECT_FALSE(ReadPacingRun(broken, 8, error));
   EXPECT_NE(error.find("seed 8"), std::string::npos) << error;

@@ -37,6 +37,7 @@ struct Options {
   bool validate = false;     // check the assets folder instead of running the game
   std::string recordFile;    // record the session (seed, options, frame times, input, states)
   std::string replayFile;    // replay a recording headlessly instead of playing
+  std::vector<std::string> arguments;  // as given; a recording keeps them to set its replay up alike
   std::optional<uint32_t> playerSeed;  // the autoplayer plays as one of many players (--player-seed)
   bool pacing = false;                 // autoplay `runs` seeds at once and tabulate the pacing
   int runs = 8;                        // of --pacing

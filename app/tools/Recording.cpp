@@ -7,7 +7,6 @@
 #include <random>
 #include <sstream>
 
-#include "app/AdsRun.h"
 #include "app/Options.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
@@ -153,8 +152,12 @@ void ReadHeader(const Json& h, Recording& r) {
   r.screen = ScreenFromJson(h.at("screen"));
   r.options = h.value("options", Json::object());
   if (!r.options.is_object()) throw std::invalid_argument("the session's options are not an object");
-  r.ads = r.options.value("ads", std::string("sim"));
-  if (!ParseAdsChoice(r.ads)) throw std::invalid_argument(fmt::format("unknown ad provider '{}'", r.ads));
+  const Json& arguments = h.at("arguments");
+  if (!arguments.is_array()) throw std::invalid_argument("the session's arguments are not a list");
+  for (const Json& a : arguments) r.arguments.push_back(a.get<std::string>());
+  std::string error;
+  if (!ParseOptions(r.arguments, error))
+    throw std::invalid_argument("the session's options are not this digest's: " + error);
   r.assetsDir = h.at("assets").get<std::string>();
   r.assetsHash = h.at("assetsHash").get<std::string>();
   const Json& store = h.at("store");
@@ -298,6 +301,7 @@ Recorder::Recorder(std::string path, const Options& options, int seed)
          {"random", RandomToJson(engine::Random::GetState())},
          {"screen", ScreenToJson(_screen)},
          {"options", std::move(opts)},
+         {"arguments", options.arguments},
          {"assets", options.assetsDir},
          {"assetsHash", AssetsHash(assets)},
          {"store", std::move(store)}});

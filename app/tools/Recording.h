@@ -1,7 +1,8 @@
 #pragma once
 // Recordings of a session, for a deterministic replay (Replay.h). A recording is JSON lines:
-//   1. the header: {"recording": "digest", "version": 1, "seed", "random", "screen", "options",
-//      "assets", "assetsHash", "store": {"hash", "entries"}}: everything the session began with;
+//   1. the header: {"recording": "digest", "version": 2, "seed", "random", "screen", "options",
+//      "arguments", "assets", "assetsHash", "store": {"hash", "entries"}}: everything the session
+//      began with;
 //   2. one line per frame in order: {"f": n, "dt": seconds, "in": [input...], "screen": [w, h, dpi]
 //      when it changed before the frame, "quit": true when quitting was asked, "s": {state} when
 //      the state after the frame differs from the last one written};
@@ -27,7 +28,8 @@ class RunStats;
 
 namespace digest::app::tools {
 
-inline constexpr int kRecordingVersion = 1;
+// 2: the session's arguments, so its replay installs the same outside services.
+inline constexpr int kRecordingVersion = 2;
 
 struct ScreenFacts {
   int width = 0;
@@ -50,7 +52,7 @@ struct Recording {
   engine::Random::State random;  // right after seeding, before the start-up
   ScreenFacts screen;
   nlohmann::json options;  // the session's options, for people reading the file
-  std::string ads = "sim";  // the ad provider the session played with (--ads)
+  std::vector<std::string> arguments;  // the session's command line, without the program
   std::string assetsDir;   // as the session named it; empty for the shipped assets
   std::string assetsHash;
   nlohmann::json storeEntries;  // the store at the start (see StoreEntries)

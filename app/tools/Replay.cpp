@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "app/RunStats.h"
+#include "app/SdkSetup.h"
 #include "app/tools/TempFolder.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
@@ -63,6 +64,13 @@ ReplayOutcome Replay(const Recording& r, const fs::path& dataDir, const fs::path
     dir = temp->Path();
   }
   std::string error;
+  // The session's own options set the outside services up as they were (ad network, dependency
+  // check, analytics, remote values), and they name the ad provider.
+  std::optional<Options> session = ParseOptions(r.arguments, error);
+  if (!session) {
+    out.refused = "the session's options are not this digest's: " + error;
+    return out;
+  }
   std::unique_ptr<engine::KeyValueStore> store = StartingStore(r, dir, dataDir.empty(), error);
   if (!store) {
     out.refused = error;
@@ -79,6 +87,7 @@ ReplayOutcome Replay(const Recording& r, const fs::path& dataDir, const fs::path
   RegisterAllTypes();
   InstallStartupHooks();
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<InstalledSdks> sdks;  // declared after the engine: goes before it
   std::unique_ptr<RunStats> stats;
   try {
     engine::EngineOptions options;
@@ -86,7 +95,8 @@ ReplayOutcome Replay(const Recording& r, const fs::path& dataDir, const fs::path
     options.store = std::move(store);
     options.realTimeFromFrames = true;
     engine = std::make_unique<engine::Engine>(std::move(options));
-    ApplyAdsChoiceToScenes(ParseAdsChoice(r.ads).value_or(AdsChoice::Simulated));
+    sdks = std::make_unique<InstalledSdks>(*session, dir);
+    ApplyAdsChoiceToScenes(ParseAdsChoice(session->ads).value_or(AdsChoice::Simulated));
     ApplyScreen(r.screen);
     engine::Random::SetState(r.random);
     engine->Start();
@@ -121,6 +131,7 @@ ReplayOutcome Replay(const Recording& r, const fs::path& dataDir, const fs::path
   }
   stats.reset();
   engine->Quit();
+  sdks.reset();
   return out;
 }
 

@@ -185,8 +185,13 @@ void SetHeader(std::vector<std::string>& lines, const char* key, nlohmann::json 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedRecordingTest,
     ::testing::Values(
-        Damage{"other_version", [](auto& l) { SetHeader(l, "version", 2); },
-               "line 1: the recording is of version 2; this digest replays version 1 only"},
+        Damage{"other_version", [](auto& l) { SetHeader(l, "version", 1); },
+               "line 1: the recording is of version 1; this digest replays version 2 only"},
+        Damage{"foreign_options",
+               [](auto& l) {
+                 SetHeader(l, "arguments", nlohmann::json::array({"--warp", "9"}));
+               },
+               "the session's options are not this digest's: unknown option '--warp'"},
         Damage{"not_a_recording", [](auto& l) { l = {R"({"frames": 10, "money": 3})"}; },
                "line 1: not a digest recording"},
         Damage{"empty", [](auto& l) { l.clear(); }, "empty: not a recording"},

@@ -354,9 +354,10 @@ void AnalyticsEventStore::WriterLoop() {
           const size_t excess = _pending.size() - _options.maxPending;
           _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(excess));
           _dropped += excess;
-          if (report.empty()) report = fmt::format("Writing analytics events to {} still fails", _file.string());
-          report += fmt::format("; {} waiting events were dropped, the oldest first, to keep at most {}", excess,
-                                _options.maxPending);
+          if (report.empty())
+            report = fmt::format("Writing analytics events to {} still fails", _file.string());
+          report += fmt::format("; {} waiting events were dropped, the oldest first, to keep at most {}",
+                                excess, _options.maxPending);
         }
       }
     }

@@ -86,9 +86,9 @@ class AnalyticsEventStore {
   std::condition_variable _wake;     // the writer waits on it
   std::condition_variable _settled;  // Flush waits on it
   std::vector<AnalyticsEvent> _pending;
-  uint64_t _appended = 0;  // every event ever appended
-  uint64_t _written = 0;   // in the file
-  uint64_t _dropped = 0;   // given up on
+  uint64_t _appended = 0;           // every event ever appended
+  uint64_t _written = 0;            // in the file
+  uint64_t _dropped = 0;            // given up on
   uint64_t _attempts = 0;           // write attempts begun
   uint64_t _lastFailedAttempt = 0;  // the number of the last one that failed
   bool _flushRequested = false;

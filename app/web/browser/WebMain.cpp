@@ -23,6 +23,7 @@
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/TextStorageBackend.h"
+#include "sdk/Simulations.h"
 
 namespace digest::app::web {
 namespace {
@@ -238,6 +239,10 @@ int main() {
     page.engine = std::make_unique<engine::Engine>(std::move(options));
     SyncCanvasSize(page);
     page.engine->SetRenderer(&page.renderer);
+    // The simulated outside SDKs, as in the executable; the page lives as long as they do.
+    sdk::SimulationSetup sdks;
+    sdks.settings = sdk::SdkSimulationSettings::Load();
+    sdk::InstallSimulations(sdks);
     page.engine->Start();
   } catch (const std::exception& e) {
     Fail(std::string("digest: start-up failed: ") + e.what());

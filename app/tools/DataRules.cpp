@@ -8,6 +8,7 @@
 #include <set>
 #include <typeindex>
 
+#include "analytics/settings/WaveloSDKSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/tween/Ease.h"
@@ -268,6 +269,23 @@ void CheckUpgrade(const UpgradeButton& u, Findings& f, std::map<std::string, std
   if (!u.upgradeButton) f.Field("upgradeButton", "names no button");
 }
 
+// Each remote value reads its own key: two settings on one key would change together.
+void CheckRemoteKeys(const WaveloSDK::WaveloSDKSettings& s, Findings& f) {
+  const std::pair<const char*, const std::string*> keys[] = {
+      {"m_MaxSettings/EnableBannersRemoteConfig", &s.m_MaxSettings.EnableBannersRemoteConfig.Key()},
+      {"m_MaxSettings/InterstitialCooldownRemoteConfig",
+       &s.m_MaxSettings.InterstitialCooldownRemoteConfig.Key()},
+      {"m_MaxSettings/InitialInterstitialCooldownRemoteConfig",
+       &s.m_MaxSettings.InitialInterstitialCooldownRemoteConfig.Key()}};
+  std::map<std::string, const char*> seen;
+  for (const auto& [field, key] : keys) {
+    if (key->empty()) continue;  // an empty key asks nothing of the service
+    if (auto [it, added] = seen.emplace(*key, field); !added)
+      f.Field(std::string(field) + "/key",
+              fmt::format("the remote key '{}' is read by {} too", *key, it->second));
+  }
+}
+
 void CheckRewarded(const RewardedManager& r, Findings& f) {
   if (r.rewardedShowTimeInterval <= 0)
     f.Field("rewardedShowTimeInterval",
@@ -296,6 +314,7 @@ void CheckRules(const LoadedFile& file, const AssetsFacts& facts, std::vector<Da
     if (auto* b = dynamic_cast<const Bowel*>(object)) CheckBowel(*b, f);
     if (auto* u = dynamic_cast<const UpgradeButton*>(object)) CheckUpgrade(*u, f, upgradeNames, file);
     if (auto* r = dynamic_cast<const RewardedManager*>(object)) CheckRewarded(*r, f);
+    if (auto* w = dynamic_cast<const WaveloSDK::WaveloSDKSettings*>(object)) CheckRemoteKeys(*w, f);
     if (auto* p = dynamic_cast<const RewardedPopUp*>(object))
       NotNegative(f, "PopUpClosingTime", p->PopUpClosingTime, "a duration");
     if (auto* s = dynamic_cast<const SplineNumberSpawner*>(object); s && !s->spline)

@@ -158,6 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
               "lists the module 'EventBusConfigModule' a second time"},
              {kRegistry, "/assets/0/fields/modules/6", "the LevelServiceLocator must be listed before it"},
              {kRegistry, "/assets/0/fields/modules/9", "refers to no module"}}},
+        BrokenCase{"duplicate_remote_keys",
+                   {{"Resources/WaveloSDKSettings.json",
+                     "/assets/0/fields/m_MaxSettings/InitialInterstitialCooldownRemoteConfig/key",
+                     "the remote key 'interstitial_cooldown' is read by "
+                     "m_MaxSettings/InterstitialCooldownRemoteConfig "
+                     "too"}}},
         BrokenCase{"no_registry", {{kRegistry, "", "no ModuleRegistry asset"}}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.fixture; });
 

@@ -25,6 +25,7 @@
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
+#include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/store/DataDirectory.h"
@@ -134,6 +135,7 @@ int Run(const Options& options) {
   RegisterAllTypes();
   InstallStartupHooks();
   if (options.traceEvents) TraceEventsAfterBootstrap();
+  engine::Audio::SetMuted(options.mute);
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<tools::Recorder> recorder;
   std::unique_ptr<InstalledSdks> sdks;  // declared after the engine: goes before it

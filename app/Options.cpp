@@ -74,6 +74,7 @@ const char* UsageText() {
          "                        (Available, UnavailableDisabled, UnavilableMissing, ...)\n"
          "  --analytics-off       keep no analytics events\n"
          "  --remote-config SRC   remote values from a JSON file or an http://HOST:PORT/PATH\n"
+         "  --mute                start with the sound off (M toggles it in the window)\n"
          "  --assets DIR          the assets folder (default: the shipped one)\n"
          "  --autoplay greedy     let the autoplayer play through the input system\n"
          "  --ads sim|mock|off    the ad provider: the simulated ad network (default), the mock\n"
@@ -143,6 +144,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (o.remoteConfig.empty()) return error = "--remote-config needs a file or an http:// address", std::nullopt;
     } else if (a == "--trace-events") {
       o.traceEvents = true;
+    } else if (a == "--mute") {
+      o.mute = true;
     } else if (a == "--validate") {
       o.validate = true;
     } else if (a == "--player-seed") {

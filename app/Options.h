@@ -34,6 +34,7 @@ struct Options {
   bool help = false;
   bool verbose = false;      // information lines on the terminal too
   bool traceEvents = false;  // the event bus logs every emission with its members
+  bool mute = false;         // start with the sound off (M toggles it in the window)
   bool validate = false;     // check the assets folder instead of running the game
   std::string recordFile;    // record the session (seed, options, frame times, input, states)
   std::string replayFile;    // replay a recording headlessly instead of playing

@@ -3,6 +3,7 @@
 #include "ads/AdsTypes.h"
 #include "analytics/AnalyticsTypes.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
@@ -25,6 +26,7 @@ namespace digest::app {
 void RegisterAllTypes() {
   engine::RegisterEngineTypes();
   engine::RegisterRenderTypes();
+  engine::RegisterAudioTypes();
   engine::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
   sdk::RegisterSdkTypes();

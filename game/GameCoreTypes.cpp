@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
@@ -12,6 +13,7 @@
 #include "game/payout/SplineNumberSpawner.h"
 #include "game/score/MoneyView.h"
 #include "game/score/ScoreManager.h"
+#include "game/screen/GameSounds.h"
 #include "game/screen/UiManager.h"
 #include "game/upgrades/UpgradeButton.h"
 #include "game/upgrades/UpgradeButtonView.h"
@@ -29,6 +31,7 @@ void RegisterGameCoreTypes() {
     engine::RegisterEngineTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUiTypes();
+    engine::RegisterAudioTypes();
     Vantro::Keldra::Common::RegisterFrameworkTypes();
     RegisterOnce<Bowel>("Bowel");
     RegisterOnce<SplineNumberSpawner>("SplineNumberSpawner");
@@ -39,6 +42,7 @@ void RegisterGameCoreTypes() {
     RegisterOnce<UpgradeManager>("UpgradeManager");
     RegisterOnce<UpgradeButtonView>("UpgradeButtonView");
     RegisterOnce<BoostIndicator>("BoostIndicator");
+    RegisterOnce<Vantro::Game::GameSounds>("GameSounds");
     return true;
   }();
   (void)done;

@@ -10,11 +10,12 @@
 
 #include "app/FrameDrawer.h"
 #include "app/Screenshot.h"
+#include "app/desktop/DesktopAudio.h"
 #include "app/desktop/DesktopInput.h"
+#include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/FramePacer.h"
 #include "engine/app/Screen.h"
-#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/software/Png.h"
 #include "engine/render/software/SoftwareDrawSurface.h"
@@ -199,6 +200,7 @@ int RunWindow(engine::Engine& engine, const Options& options, const FrameHooks& 
 
   WindowRenderer renderer(window, surface);
   engine.SetRenderer(&renderer);
+  DesktopAudio audio;
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
   long frames = 0;
@@ -225,6 +227,7 @@ int RunWindow(engine::Engine& engine, const Options& options, const FrameHooks& 
     }
     if (hooks.beforeFrame) hooks.beforeFrame();
     engine.Step(static_cast<float>(dt));
+    audio.Pump();
     ++frames;
     if (hooks.finished && hooks.finished(frames)) break;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game in a desktop window (SDL2): events become engine input, each frame is drawn by the
 // software rasteriser (the same pictures as headless screenshots) and shown through a streaming
-// texture, and frames are paced to Application::TargetFrameRate(). SDL headers stay in .cpp files.
+// texture, and frames are paced to Application::TargetFrameRate(); sounds play through SDL2's audio
+// (DesktopAudio), or not at all on a machine without an audio device. SDL headers stay in .cpp files.
 #include <functional>
 #include <string>
 

@@ -5,6 +5,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/UiTypes.h"
 #include "utility/TriggerEventAdapter.h"
+#include "utility/input/SinglePointerRunnerInputHandler.h"
+#include "utility/input/demo/RunnerController.h"
 #include "utility/tweening/TwoWayTweener.h"
 
 namespace Vantro::Keldra::Common::Utility {
@@ -16,6 +18,10 @@ void RegisterUtilityTypes() {
     engine::RegisterUiTypes();
     engine::TypeRegistry::Register<TriggerEventAdapter, engine::MonoBehaviour>("TriggerEventAdapter");
     engine::TypeRegistry::Register<TwoWayTweener, engine::MonoBehaviour>("TwoWayTweener");
+    engine::TypeRegistry::Register<Vantro::Common::Input::SinglePointerRunnerInputHandler,
+                                   engine::PointerArea>("SinglePointerRunnerInputHandler");
+    engine::TypeRegistry::Register<Vantro::Common::Input::Demo::Drag::RunnerController,
+                                   engine::MonoBehaviour>("RunnerController");
     return true;
   }();
   (void)done;

@@ -8,19 +8,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/Find.h"
-#include "engine/scene/SceneData.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/utility/UtilitySceneFixture.h"
 #include "utility/Extensions.h"
 #include "utility/TriggerEventAdapter.h"
-#include "utility/UtilityTypes.h"
 
 namespace Vantro::Keldra::Common::Utility {
 namespace {
@@ -202,22 +198,19 @@ class Counter : public engine::MonoBehaviour {
   static void DescribeFields(engine::Fields<Counter>& f) { f.Method("Count", &Counter::Count); }
 };
 
-TEST_F(SceneObjectTest, ATriggerAdapterPlacedInSceneDataCallsItsStoredCalls) {
-  RegisterUtilityTypes();
+class TriggerSceneTest : public testsupport::UtilitySceneTest {};
+
+TEST_F(TriggerSceneTest, ATriggerAdapterPlacedInSceneDataCallsItsStoredCalls) {
   engine::TypeRegistry::Register<Counter, engine::MonoBehaviour>("UtilityTestCounter");
-  engine::Scene scene = engine::SceneManager::CreateScene("triggers");
-  engine::ReadContext ctx("triggers.json");
-  engine::SceneLoader::ReadScene(engine::Json::parse(R"({"objects": [
-      {"id": 1, "name": "Counter", "components": [{"type": "UtilityTestCounter"}]},
-      {"name": "Zone", "components": [{"type": "Collider", "fields": {"isTrigger": true}},
-        {"type": "TriggerEventAdapter", "fields": {"onTriggerExit": [{"target": {"ref": 1}, "method": "Count"}]}}]}]})"),
-                                 ctx, *engine::SceneManager::Data(scene));
-  auto* adapter = engine::FindFirstObjectByType<TriggerEventAdapter>();
-  ASSERT_NE(adapter, nullptr);
+  const auto& objects = LoadScene("Triggers");
+  ASSERT_EQ(objects.size(), 2u);
+  auto* counter = objects[0]->GetComponent<Counter>();
+  auto* zone = objects[1]->GetComponent<engine::Collider>();
+  ASSERT_NE(zone, nullptr);
   auto* ball = GameObject::Create("Ball")->AddComponent<engine::Collider>();
-  engine::Physics::ReportTriggerEnter(*adapter->GetComponent<engine::Collider>(), *ball);
-  engine::Physics::ReportTriggerExit(*adapter->GetComponent<engine::Collider>(), *ball);
-  EXPECT_EQ(engine::FindFirstObjectByType<Counter>()->count, 1);
+  engine::Physics::ReportTriggerEnter(*zone, *ball);
+  engine::Physics::ReportTriggerExit(*zone, *ball);
+  EXPECT_EQ(counter->count, 1);
 }
 
 }  // namespace

@@ -8,14 +8,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/scene/SceneData.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/StandardErrors.h"
 #include "tests/support/EngineFixture.h"
-#include "utility/UtilityTypes.h"
+#include "tests/utility/UtilitySceneFixture.h"
 #include "utility/snapshots/SnapshotExtensions.h"
 #include "utility/tweening/BaseTweenSettings.h"
 #include "utility/tweening/TwoWayTweener.h"
@@ -223,23 +220,20 @@ TEST_F(TwoWayTweenerTest, ADestroyedTweenerTakesItsTweenAlongAndABadStateIsRefus
   EXPECT_FLOAT_EQ(X(), 5) << "stopped where it was";
 }
 
-TEST_F(TwoWayTweenerTest, PlacedInSceneDataWithItsSnapshotsAndConfigs) {
-  Utility::RegisterUtilityTypes();
-  engine::Scene scene = engine::SceneManager::CreateScene("tweener");
-  engine::ReadContext ctx("tweener.json");
-  engine::SceneLoader::ReadScene(engine::Json::parse(R"({"objects": [{"name": "Door", "components": [
-      {"type": "TwoWayTweener", "fields": {
-        "FirstSnapshot": {"Position": [0, 0, 0], "Rotation": [0, 0, 0], "Scale": [1, 1, 1]},
-        "SecondSnapshot": {"Position": [0, 6, 0], "Rotation": [0, 0, 0], "Scale": [1, 1, 1]},
-        "ToSecondTweenConfig": {"Duration": 2, "PositionEase": 0, "RotationTweenEnabled": false}}}]}]})"),
-                                 ctx, *engine::SceneManager::Data(scene));
-  auto* door = engine::SceneManager::Data(scene)->objects.front()->GetComponent<TwoWayTweener>();
+class TwoWayTweenerSceneTest : public testsupport::UtilitySceneTest {};
+
+TEST_F(TwoWayTweenerSceneTest, PlacedInSceneDataWithItsSnapshotsAndConfigs) {
+  const auto& objects = LoadScene("Tweener");
+  ASSERT_EQ(objects.size(), 1u);
+  auto* door = objects[0]->GetComponent<TwoWayTweener>();
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(door->ToSecondTweenConfig->Duration, 2);
+  EXPECT_FALSE(door->ToSecondTweenConfig->RotationTweenEnabled);
   EXPECT_EQ(door->ToFirstTweenConfig->Duration, 1) << "the construction values";
   door->TweenToSecond();
-  Step(1);
+  Frames(1, 1.0f);
   ExpectNear(door->transform()->localPosition(), {0, 3, 0});
+  Tweens::KillAll();
 }
 
 TEST(BaseTweenSettingsTest, DelayEaseOrCurveAndSpeed) {

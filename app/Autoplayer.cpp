@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/rewarded/RewardedPopUp.h"
 #include "game/screen/UiManager.h"
+#include "sdk/ads/AdPresentation.h"
 
 namespace digest::app {
 namespace {
@@ -62,6 +63,11 @@ void Autoplayer::BeforeFrame() {
     _held.reset();
     return;
   }
+  // A full-screen ad covers the game, whatever scene is loaded.
+  if (engine::Time::TimeSinceStart() >= _nextDecision && PressCloseOnShowingAd()) {
+    _nextDecision = engine::Time::TimeSinceStart() + kDecisionInterval;
+    return;
+  }
   Vantro::Game::UiManager* screen = GameScreen();
   if (!screen) {
     _readyFrames = 0;
@@ -111,7 +117,30 @@ void Autoplayer::Press(engine::Vector2 at, Target target) {
     case Target::Upgrade:
       ++_counts.purchases;
       break;
+    case Target::AdClose:
+      ++_counts.adsClosed;
+      break;
   }
+}
+
+bool Autoplayer::PressCloseOnShowingAd() {
+  // The overlay's countdown tells the two kinds apart: a rewarded ad counts towards its reward
+  // ("Reward in 5 s", "Reward earned. Tap Close"), an interstitial towards its end. A rewarded ad
+  // is watched until it says "Tap Close"; an interstitial earns nothing and is closed at once, as
+  // a player who wants back to the game does.
+  for (engine::Text* label : engine::FindObjectsByType<engine::Text>()) {
+    const engine::GameObject* object = label->gameObject();
+    if (object->Name() != "AdCountdown") continue;
+    engine::Transform* overlay = object->transform()->parent();
+    if (!overlay || overlay->gameObject()->Name() != sdk::AdPresentation::kOverlayName) continue;
+    const std::string& text = label->text();
+    const bool rewarded = text.find("Reward") != std::string::npos;
+    if (rewarded && text.find("Tap Close") == std::string::npos) return false;
+    for (engine::Button* button : engine::FindObjectsByType<engine::Button>())
+      if (button->gameObject()->Name() == "AdClose" && button->transform()->parent() == overlay)
+        return button->IsInteractable() && TryPress(*button->gameObject(), Target::AdClose);
+  }
+  return false;
 }
 
 bool Autoplayer::PressToStart(double now) {

@@ -52,17 +52,17 @@ nlohmann::json BuildReport(const RunFacts& facts) {
   }
   // Requests as the requesters sent them; outcomes as the providers told them.
   const PlayerEffects requests = facts.effects.value_or(PlayerEffects{});
-  const ads::AdCounts& a = facts.ads;
+  const ads::AdCounts& outcomes = facts.ads;
   report["ads"] = {{"provider", facts.adProvider},
                    {"interstitialsRequested", requests.interstitialRequests},
-                   {"interstitialsShown", a.interstitialsShown},
-                   {"interstitialsFailed", a.interstitialsFailed},
+                   {"interstitialsShown", outcomes.interstitialsShown},
+                   {"interstitialsFailed", outcomes.interstitialsFailed},
                    {"rewardedRequested", requests.rewardedRequests},
-                   {"rewardedWatched", a.rewardedWatched},
-                   {"rewardedCancelled", a.rewardedCancelled},
-                   {"rewardedFailed", a.rewardedFailed},
-                   {"loadFailures", a.loadFailures},
-                   {"bannersShown", a.bannersShown},
+                   {"rewardedWatched", outcomes.rewardedWatched},
+                   {"rewardedCancelled", outcomes.rewardedCancelled},
+                   {"rewardedFailed", outcomes.rewardedFailed},
+                   {"loadFailures", outcomes.loadFailures},
+                   {"bannersShown", outcomes.bannersShown},
                    {"boostsGranted", requests.autoFastDigestions}};
   if (facts.autoplay) {
     const Autoplayer::Counts& a = *facts.autoplay;
@@ -75,6 +75,7 @@ nlohmann::json BuildReport(const RunFacts& facts) {
         {"backgroundTaps", a.backgroundTaps},
         {"upgradePresses", a.purchases},
         {"offersAccepted", a.offersAccepted},
+        {"adsClosed", a.adsClosed},
         {"levelStartedAt", a.levelStartedAt ? nlohmann::json(*a.levelStartedAt) : nlohmann::json(nullptr)},
         {"purchases", std::move(purchases)},
     };

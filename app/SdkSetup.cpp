@@ -25,8 +25,9 @@ sdk::SimulationSetup SdkSetupFor(const Options& options, const std::filesystem::
     std::filesystem::path absolute = std::filesystem::absolute(options.remoteConfig, ec);
     if (!ec) setup.remoteConfigSource = absolute.lexically_normal().string();
   }
+  // The autoplayer watches its ads through the overlay's Close button, as a person would.
   setup.adViewer =
-      options.headless || !options.autoplay.empty() ? sdk::AdViewer::Automatic : sdk::AdViewer::Person;
+      options.headless && options.autoplay.empty() ? sdk::AdViewer::Automatic : sdk::AdViewer::Person;
   return setup;
 }
 

@@ -9,8 +9,9 @@ namespace digest::app {
 
 // Reads the settings asset (the engine must exist), then applies the options: --ad-fill,
 // --ad-latency, --ads-offline, --dependency-status, --analytics-off, --remote-config (a relative
-// file is taken from the working directory), and --seed as the ad network's seed too. Headless and
-// autoplay runs watch their ads automatically; a person closes them in a window.
+// file is taken from the working directory), and --seed as the ad network's seed too. Headless runs
+// without the autoplayer watch their ads automatically; a person, or the autoplayer through the
+// overlay's Close button, closes them otherwise.
 [[nodiscard]] sdk::SimulationSetup SdkSetupFor(const Options& options, const std::filesystem::path& dataDir);
 
 // Installs them for the lifetime of this object, which must end before the engine's.

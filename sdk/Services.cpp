@@ -47,6 +47,13 @@ Interface& Get(Slot<Interface>& slot, const char* kind) {
   return *slot.inert;
 }
 
+template <typename Double, typename Interface>
+std::shared_ptr<Interface> GetShared(Slot<Interface>& slot, const char* kind) {
+  Get<Double>(slot, kind);
+  std::lock_guard lock(TheRegistry().mutex);
+  return slot.installed ? slot.installed : slot.inert;
+}
+
 template <typename Interface>
 void Set(Slot<Interface>& slot, std::shared_ptr<Interface> sdk) {
   std::shared_ptr<Interface> old;
@@ -62,6 +69,9 @@ void Set(Slot<Interface>& slot, std::shared_ptr<Interface> sdk) {
 
 IAdMediation& Services::AdMediation() {
   return Get<ScriptedAdMediation>(TheRegistry().ads, "ad-mediation SDK");
+}
+std::shared_ptr<IAdMediation> Services::SharedAdMediation() {
+  return GetShared<ScriptedAdMediation>(TheRegistry().ads, "ad-mediation SDK");
 }
 IDependencyCheck& Services::Dependencies() {
   return Get<ScriptedDependencyCheck>(TheRegistry().dependencies, "app-services dependency check");

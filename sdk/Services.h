@@ -21,6 +21,9 @@ namespace sdk {
 class Services {
  public:
   [[nodiscard]] static IAdMediation& AdMediation();
+  // The same ad-mediation SDK, shared, for a holder that registers with it and must not touch it
+  // once it has been reset: keep it as a weak_ptr.
+  [[nodiscard]] static std::shared_ptr<IAdMediation> SharedAdMediation();
   [[nodiscard]] static IDependencyCheck& Dependencies();
   [[nodiscard]] static IAnalytics& Analytics();
   [[nodiscard]] static IRemoteConfig& RemoteConfig();

@@ -82,6 +82,11 @@ TEST_F(SdkSetupTest, TheOptionsOverrideTheSettingsAsset) {
   EXPECT_EQ(shipped.adViewer, sdk::AdViewer::Person);
   EXPECT_TRUE(shipped.analyticsEnabled);
   EXPECT_TRUE(shipped.remoteConfigSource.empty());
+
+  // The autoplayer closes its ads through the overlay, as a person does.
+  auto autoplay = digest::app::ParseOptions({"--headless", "--frames", "1", "--autoplay", "greedy"}, error);
+  ASSERT_TRUE(autoplay) << error;
+  EXPECT_EQ(digest::app::SdkSetupFor(*autoplay, "/data").adViewer, sdk::AdViewer::Person);
 }
 
 }  // namespace

@@ -20,16 +20,12 @@ void RegisterIfAbsent(const char* name) {
 }  // namespace
 
 void RegisterAdsTypes() {
-  static const bool done = [] {
-    engine::RegisterEngineTypes();
-    engine::RegisterUiTypes();  // Button, Text
-    Vantro::Keldra::Common::RegisterFrameworkTypes();
-    RegisterIfAbsent<PeriodicInterstitalAdManager>("PeriodicInterstitalAdManager");
-    RegisterIfAbsent<FakeInterstitialAd>("FakeInterstitialAd");
-    RegisterIfAbsent<FakeRewardedAd>("FakeRewardedAd");
-    RegisterIfAbsent<Vantro::Keldra::Common::AdManagement::VantroAds>("VantroAds");
-    RegisterIfAbsent<Vantro::Keldra::Common::VantroOpsDemo>("VantroOpsDemo");
-    return true;
-  }();
-  (void)done;
+  engine::RegisterEngineTypes();
+  engine::RegisterUiTypes();  // Button, Text
+  Vantro::Keldra::Common::RegisterFrameworkTypes();
+  RegisterIfAbsent<PeriodicInterstitalAdManager>("PeriodicInterstitalAdManager");
+  RegisterIfAbsent<FakeInterstitialAd>("FakeInterstitialAd");
+  RegisterIfAbsent<FakeRewardedAd>("FakeRewardedAd");
+  RegisterIfAbsent<Vantro::Keldra::Common::AdManagement::VantroAds>("VantroAds");
+  RegisterIfAbsent<Vantro::Keldra::Common::VantroOpsDemo>("VantroOpsDemo");
 }

@@ -10,13 +10,9 @@
 namespace WaveloSDK {
 
 void RegisterAnalyticsTypes() {
-  static const bool done = [] {
-    engine::TypeRegistry::Register<WaveloSDKSettings, engine::ScriptableObject>(
-        std::string(WaveloSDKSettings::TypeName));
-    engine::TypeRegistry::Register<BaseIntegrasion, engine::MonoBehaviour>("BaseIntegrasion");
-    return true;
-  }();
-  (void)done;
+  engine::TypeRegistry::Register<WaveloSDKSettings, engine::ScriptableObject>(
+      std::string(WaveloSDKSettings::TypeName));
+  engine::TypeRegistry::Register<BaseIntegrasion, engine::MonoBehaviour>("BaseIntegrasion");
 }
 
 }  // namespace WaveloSDK

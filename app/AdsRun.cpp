@@ -4,8 +4,8 @@
 
 #include "ads/mock/VantroAds.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneData.h"
 #include "engine/scene/Find.h"
-#include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 
 namespace digest::app {
@@ -44,12 +44,12 @@ int ApplyAdsChoice(engine::SceneData& scene, AdsChoice choice) {
 }
 
 void ApplyAdsChoiceToScenes(AdsChoice choice) {
-  auto reader = engine::SceneManager::sceneReader;
+  auto reader = engine::SceneManager::SceneReader();
   if (!reader) return;
-  engine::SceneManager::sceneReader = [reader, choice](engine::SceneData& scene, const std::string& path) {
+  engine::SceneManager::SetSceneReader([reader, choice](engine::SceneData& scene, const std::string& path) {
     reader(scene, path);
     ApplyAdsChoice(scene, choice);
-  };
+  });
 }
 
 ads::AdCounts ReadAdCounts() {

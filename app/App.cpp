@@ -132,10 +132,6 @@ int Run(const Options& options) {
     engine::Log::Error("digest: " + error);
     return 2;
   }
-  RegisterAllTypes();
-  InstallStartupHooks();
-  if (options.traceEvents) TraceEventsAfterBootstrap();
-  engine::Audio::SetMuted(options.mute);
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<tools::Recorder> recorder;
   std::unique_ptr<InstalledSdks> sdks;  // declared after the engine: goes before it
@@ -145,6 +141,10 @@ int Run(const Options& options) {
     // recorded window's real time follows its frames too, so its replay sees the same clock.
     const bool recording = !options.recordFile.empty();
     engine = MakeEngine(options, options.headless || recording);
+    RegisterAllTypes();
+    InstallStartupHooks();
+    if (options.traceEvents) TraceEventsAfterBootstrap();
+    engine::Audio::SetMuted(options.mute);
     sdks = std::make_unique<InstalledSdks>(options, DataDir(options));
     ApplyAdsChoiceToScenes(ParseAdsChoice(options.ads).value_or(AdsChoice::Simulated));
     facts.adProvider = options.ads;

@@ -45,7 +45,6 @@ void RegisterAllTypes() {
 }
 
 void InstallStartupHooks() {
-  engine::Engine::ClearStartupHooks();
   engine::Engine::AddBeforeFirstSceneHook(
       &Vantro::Keldra::Common::ModuleManagement::Bootstrapper::StartupHook);
 }

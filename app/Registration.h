@@ -1,5 +1,6 @@
 #pragma once
-// Everything the executable registers before the engine starts: serializer types and start-up hooks.
+// Everything the executable registers into a new engine before it starts: serializer types and
+// start-up hooks. Both act on the running engine.
 
 namespace digest::app {
 

@@ -5,14 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
-#include "game/events/GameEvents.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
+#include "game/events/GameEvents.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ struct Counter {
   void On(engine::Object*, ScoreIncreasedEvent e) { total += e.scoreIncrease; }
 };
 
-// The bus needs its configuration module registered; its stored data switches LogEmit off.
+// The bus needs its configuration module registered (in a running engine); its stored data
+// switches LogEmit off.
 struct BusSetup {
   BusSetup() {
     Vantro::Keldra::Common::RegisterFrameworkTypes();
@@ -40,6 +42,7 @@ struct BusSetup {
     engine::Resources::AddInMemory("ModuleRegistry", std::move(registry));
     Vantro::Keldra::Common::ModuleManagement::Bootstrapper::StartupHook();
   }
+  engine::Engine engine;
   std::unique_ptr<EventBusConfigModule> config;
 };
 

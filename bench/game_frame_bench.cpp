@@ -10,7 +10,6 @@
 #include "app/Registration.h"
 #include "app/Screenshot.h"
 #include "engine/Engine.h"
-#include "engine/app/Application.h"
 #include "engine/render/software/SoftwareDrawSurface.h"
 #include "game/digestion/Bowel.h"
 #include "game/flow/States.h"
@@ -31,11 +30,11 @@ void ForgetSingletons() {
 // Arg: the surface's height (540 x 960 is the default window, 1080 x 1920 a phone's screen).
 void BM_ShippedGameFrame(benchmark::State& state) {
   ForgetSingletons();
-  digest::app::RegisterAllTypes();
-  digest::app::InstallStartupHooks();
   engine::EngineOptions options;
   options.assetsDir = DIGEST_DEFAULT_ASSETS_DIR;  // a memory store: nothing is saved
   auto engine = std::make_unique<engine::Engine>(std::move(options));
+  digest::app::RegisterAllTypes();
+  digest::app::InstallStartupHooks();
   engine->Start();
   {
     digest::app::Autoplayer player;
@@ -55,8 +54,6 @@ void BM_ShippedGameFrame(benchmark::State& state) {
   }
   engine->Quit();
   engine.reset();
-  engine::Engine::ClearStartupHooks();
-  engine::Application::Reset();
   ForgetSingletons();
 }
 BENCHMARK(BM_ShippedGameFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 using engine::Tweens;
 
 void BM_AdvanceRunningFloatTweens(benchmark::State& state) {
+  engine::Engine engine;  // owns the tweens
   const auto count = static_cast<size_t>(state.range(0));
   std::vector<float> values(count);
   for (size_t i = 0; i < count; ++i) {
@@ -27,6 +29,7 @@ void BM_AdvanceRunningFloatTweens(benchmark::State& state) {
 BENCHMARK(BM_AdvanceRunningFloatTweens)->Arg(100)->Arg(1000);
 
 void BM_SteadyStreamOfShortTweens(benchmark::State& state) {
+  engine::Engine engine;  // owns the tweens and their pool
   float value = 0;
   engine::Vector3 scale = engine::Vector3::One();
   const size_t before = Tweens::Stats().allocations;

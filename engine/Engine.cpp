@@ -1,9 +1,10 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
+#include "engine/EngineContext.h"
 #include "engine/app/Application.h"
-#include "engine/app/QuitHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/data/DataError.h"
@@ -14,12 +15,10 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/scene/SceneData.h"
+#include "engine/random/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStoreBackend.h"
-#include "engine/store/PlayerPrefs.h"
-#include "engine/thread/MainThreadQueue.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiRouter.h"
@@ -28,16 +27,9 @@
 namespace engine {
 namespace {
 
-Engine* g_current = nullptr;
-
-struct Hooks {
-  std::vector<std::function<void()>> before;
-  std::vector<std::function<void()>> after;
-};
-Hooks& StartupHooks() {
-  static Hooks hooks;
-  return hooks;
-}
+// The one engine alive, which the facades act on. Atomic because Application::Quit reads it from
+// signal handlers; everything else reads it on the main thread.
+std::atomic<Engine*> g_current{nullptr};
 
 std::vector<std::string> ReadSceneList(const std::filesystem::path& assetsDir) {
   std::filesystem::path file = assetsDir / "Scenes" / "SceneList.json";
@@ -48,7 +40,8 @@ std::vector<std::string> ReadSceneList(const std::filesystem::path& assetsDir) {
     throw DataError(file.string() + ": expected {\"scenes\": [\"Scenes/Name.json\", ...]}");
   std::vector<std::string> out;
   for (size_t i = 0; i < j["scenes"].size(); ++i) {
-    if (!j["scenes"][i].is_string()) throw DataError(fmt::format("{}: /scenes/{}: expected a scene path", file.string(), i));
+    if (!j["scenes"][i].is_string())
+      throw DataError(fmt::format("{}: /scenes/{}: expected a scene path", file.string(), i));
     out.push_back(j["scenes"][i].get<std::string>());
   }
   return out;
@@ -56,38 +49,61 @@ std::vector<std::string> ReadSceneList(const std::filesystem::path& assetsDir) {
 
 }  // namespace
 
-Engine::Engine(EngineOptions options) : _assetsDir(std::move(options.assetsDir)), _store(std::move(options.store)) {
-  if (g_current) throw std::logic_error("Only one Engine may exist at a time");
-  g_current = this;
-  _mainQueue = std::make_shared<MainThreadQueue>();
-  _quitHooks = std::make_shared<QuitHookList>();
+EngineContext* CurrentContext() {
+  Engine* engine = g_current.load(std::memory_order_relaxed);
+  return engine ? &engine->Context() : nullptr;
+}
+
+void DroppedWithoutEngine(std::string_view call) {
+  Log::ErrorF("{} was dropped: no engine is running", call);
+}
+
+ObjectWorld* ObjectWorld::Current() {
+  return g_current.load(std::memory_order_relaxed);
+}
+
+Engine::Engine(EngineOptions options)
+    : _context(std::make_unique<EngineContext>()), _assetsDir(std::move(options.assetsDir)) {
+  Engine* none = nullptr;
+  if (!g_current.compare_exchange_strong(none, this))
+    throw std::logic_error("Only one Engine may exist at a time");
+  try {
+    Setup(options);
+  } catch (...) {
+    Teardown();  // a constructor that throws runs no destructor
+    throw;
+  }
+}
+
+void Engine::Setup(EngineOptions& options) {
+  EngineContext& c = *_context;
+  c.store = options.store ? std::move(options.store)
+                          : std::make_unique<KeyValueStore>(std::make_unique<MemoryStoreBackend>());
   RegisterEngineTypes();
   RegisterUiTypes();
-  Time::Reset();
   Time::SetFixedRealTimeFromFrames(options.realTimeFromFrames);
-  Input::Reset();
-  UiRouter::Reset();
-  Application::Reset();
-  SceneManager::Reset();
-  Tweens::KillAll();
-  if (!_store) _store = std::make_unique<KeyValueStore>(std::make_unique<MemoryStoreBackend>());
-  PlayerPrefs::SetCurrent(_store.get());
+  if (options.randomSeed) Random::InitState(*options.randomSeed);
   if (!_assetsDir.empty()) {
     Application::SetDataPath(_assetsDir.string());
     Resources::SetRoots({_assetsDir / "Resources"});
   }
   SceneManager::SetBuildScenes(options.buildScenes.empty() && !_assetsDir.empty() ? ReadSceneList(_assetsDir)
-                                                                                   : options.buildScenes);
+                                                                                  : options.buildScenes);
   std::filesystem::path assets = _assetsDir;
-  SceneManager::sceneReader = [assets](SceneData& scene, const std::string& path) {
+  SceneManager::SetSceneReader([assets](SceneData& scene, const std::string& path) {
     SceneLoader::ReadSceneFile(assets / path, path, scene);
-  };
+  });
 }
 
 Engine::~Engine() {
   Quit();
-  _mainQueue->Close();
-  _routines.Clear();
+  Teardown();
+}
+
+void Engine::Teardown() {
+  // Everything that can run a callback goes while this engine is still current.
+  _context->mainQueue->Close();
+  _context->routines.Clear();
   Tweens::KillAll();
   SceneManager::Reset();
   Resources::Clear();
@@ -96,29 +112,52 @@ Engine::~Engine() {
   _unstarted.clear();
   _updaters.clear();
   _all.clear();
-  SceneManager::sceneReader = nullptr;
-  if (PlayerPrefs::Current() == _store.get()) PlayerPrefs::SetCurrent(nullptr);
-  g_current = nullptr;
+  g_current.store(nullptr);
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+  return g_current.load(std::memory_order_relaxed);
+}
 
-void Engine::AddBeforeFirstSceneHook(std::function<void()> hook) { StartupHooks().before.push_back(std::move(hook)); }
-void Engine::AddAfterFirstSceneHook(std::function<void()> hook) { StartupHooks().after.push_back(std::move(hook)); }
-void Engine::ClearStartupHooks() {
-  StartupHooks().before.clear();
-  StartupHooks().after.clear();
+KeyValueStore& Engine::Store() {
+  return *_context->store;
+}
+RoutineScheduler& Engine::Routines() {
+  return _context->routines;
+}
+const std::shared_ptr<MainThreadQueue>& Engine::MainQueue() const {
+  return _context->mainQueue;
+}
+const std::shared_ptr<QuitHookList>& Engine::QuitHooks() const {
+  return _context->quitHooks;
+}
+
+namespace {
+
+EngineContext& RunningContext(const char* call) {
+  EngineContext* context = CurrentContext();
+  if (!context) throw std::logic_error(std::string(call) + ": no engine is running; make the Engine first");
+  return *context;
+}
+
+}  // namespace
+
+void Engine::AddBeforeFirstSceneHook(std::function<void()> hook) {
+  RunningContext("Engine::AddBeforeFirstSceneHook").beforeFirstScene.push_back(std::move(hook));
+}
+void Engine::AddAfterFirstSceneHook(std::function<void()> hook) {
+  RunningContext("Engine::AddAfterFirstSceneHook").afterFirstScene.push_back(std::move(hook));
 }
 
 void Engine::Start() {
   if (_started) return;
   _started = true;
-  for (auto& hook : StartupHooks().before) hook();
+  for (size_t i = 0; i < _context->beforeFirstScene.size(); ++i) _context->beforeFirstScene[i]();
   if (!SceneManager::BuildScenes().empty()) {
     SceneManager::LoadScene(0);
     SceneManager::ProcessPending();
   }
-  for (auto& hook : StartupHooks().after) hook();
+  for (size_t i = 0; i < _context->afterFirstScene.size(); ++i) _context->afterFirstScene[i]();
 }
 
 void Engine::Step(float unscaledDt) {
@@ -128,15 +167,15 @@ void Engine::Step(float unscaledDt) {
   UiRouter::Route();
   RunStarts();
   RunUpdates();
-  _routines.Tick();
-  _mainQueue->Drain(Time::RealtimeSinceStartup());
+  _context->routines.Tick();
+  _context->mainQueue->Drain(Time::RealtimeSinceStartup());
   Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
   RunEndOfFrameDestruction();
   if (SceneManager::HasPending()) SceneManager::ProcessPending();
   _graveyard.clear();
   CompactBehaviourLists();
   if (_renderer) _renderer->RenderFrame();
-  _store->CommitDirty();
+  _context->store->CommitDirty();
   if (Application::QuitRequested() || !_fatalError.empty()) Quit();
 }
 
@@ -149,9 +188,21 @@ void Engine::Quit() {
   _quit = true;
   Application::SetIsQuitting(true);
   for (size_t i = 0; i < _all.size(); ++i)
-    if (MonoBehaviour* mb = _all[i].Get()) SafeCall(mb, "OnApplicationQuit", [mb] { mb->OnApplicationQuit(); });
-  _quitHooks->RunAll();
-  _store->Save();
+    if (MonoBehaviour* mb = _all[i].Get())
+      SafeCall(mb, "OnApplicationQuit", [mb] { mb->OnApplicationQuit(); });
+  _context->quitHooks->RunAll();
+  _context->store->Save();
+}
+
+SceneData& Engine::SceneForNewObject(Scene scene) {
+  if (SceneData* data = SceneManager::Data(scene)) return *data;
+  if (SceneData* active = SceneManager::Data(SceneManager::GetActiveScene())) return *active;
+  // No scene yet (a test, or code running before the first load): make one.
+  return *SceneManager::Data(SceneManager::CreateScene("Untitled"));
+}
+
+SceneData& Engine::PersistentScene() {
+  return SceneManager::PersistentScene();
 }
 
 void Engine::RegisterBehaviour(MonoBehaviour* behaviour) {
@@ -160,9 +211,13 @@ void Engine::RegisterBehaviour(MonoBehaviour* behaviour) {
   if (behaviour->WantsUpdate()) _updaters.emplace_back(behaviour);
 }
 
-void Engine::QueueDestroy(Object* object) { _pendingDestroy.emplace_back(object); }
+void Engine::QueueDestroy(Object* object) {
+  _pendingDestroy.emplace_back(object);
+}
 
-void Engine::Bury(std::unique_ptr<Object> object) { _graveyard.push_back(std::move(object)); }
+void Engine::Bury(std::unique_ptr<Object> object) {
+  _graveyard.push_back(std::move(object));
+}
 
 void Engine::NotifyActivated(MonoBehaviour* mb) {
   if (!mb->IsAlive()) return;
@@ -181,15 +236,15 @@ void Engine::NotifyDeactivated(MonoBehaviour* mb) {
   mb->_enableNotified = false;
   SafeCall(mb, "OnDisable", [mb] { mb->OnDisable(); });
   // Deactivating the object (not just disabling the behaviour) stops its routines.
-  if (mb->gameObject() && !mb->gameObject()->activeInHierarchy()) _routines.StopAllOf(mb);
+  if (mb->gameObject() && !mb->gameObject()->activeInHierarchy()) _context->routines.StopAllOf(mb);
 }
 
 void Engine::NotifyDestroyed(MonoBehaviour* mb) {
   // A destroy reached again from the behaviour's own OnDestroy (or a child's) must not recurse.
   if (mb->_destroyNotified) return;
   mb->_destroyNotified = true;
-  _routines.StopAllOf(mb);
-  _routines.CancelInvokesOf(mb);
+  _context->routines.StopAllOf(mb);
+  _context->routines.CancelInvokesOf(mb);
   if (mb->_awoken) SafeCall(mb, "OnDestroy", [mb] { mb->OnDestroy(); });
 }
 

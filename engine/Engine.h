@@ -1,6 +1,14 @@
 #pragma once
-// One engine object owns the clock, the scenes, the routines and the store, and runs the frame:
-//  1. input for the frame;
+// The engine of one run. It owns that run's whole state in one EngineContext (engine/EngineContext.h):
+// the clock, the scenes and their objects, input, resources and registered types, screen and
+// application facts, the user-interface input, the random generator, tweens, the floating-number
+// layer, routines, the main-thread queue, the quit hooks, the store and the start-up hooks. The static
+// facades the game calls (Time, SceneManager, PlayerPrefs, ...) act on the current engine: at most one exists
+// at a time, and a new one is a fresh world. The process keeps only the log, the interned material property
+// names and the counter of object ids (see EngineContext.h for why).
+//
+// Each Step runs one frame:
+//  1. time and input for the frame; pointer events routed to the user-interface controls;
 //  2. Start for every enabled behaviour not started yet;
 //  3. Update for every enabled behaviour of every active object, in creation order;
 //  4. timed routines and delayed calls that are due; the main-thread queue's due items
@@ -11,19 +19,21 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectWorld.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
 
-class MonoBehaviour;
-class GameObject;
 class MainThreadQueue;
+class MonoBehaviour;
 class QuitHookList;
+struct EngineContext;
 
 // Drawing backends implement this; the engine calls it once per frame after the frame's logic.
 class IFrameRenderer {
@@ -33,26 +43,30 @@ class IFrameRenderer {
 };
 
 struct EngineOptions {
-  std::filesystem::path assetsDir;        // holds Resources/ and the scene files
-  std::unique_ptr<KeyValueStore> store;   // the persistent store; none = a memory store
-  std::vector<std::string> buildScenes;   // empty = read assetsDir/Scenes/SceneList.json if present
+  std::filesystem::path assetsDir;       // holds Resources/ and the scene files
+  std::unique_ptr<KeyValueStore> store;  // the persistent store; none = a memory store
+  std::vector<std::string> buildScenes;  // empty = read assetsDir/Scenes/SceneList.json if present
   // Real time advances by each frame's duration (tests, headless runs) instead of the wall clock.
   bool realTimeFromFrames = true;
+  std::optional<int> randomSeed;  // none = a time-based seed (see Random::InitState)
 };
 
-class Engine {
+class Engine final : public ObjectWorld {
  public:
+  // Makes this engine the current one; std::logic_error while another exists. A bad scene list
+  // raises DataError naming the file, and leaves no engine behind.
   explicit Engine(EngineOptions options = {});
+  // Quits (if not yet), then destroys every object, routine, tween and asset while still current.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   [[nodiscard]] static Engine* Current();
 
-  // Hooks of start-up: before the first scene is loaded, and after it.
+  // Hooks of start-up, on the current engine: before the first scene is loaded, and after it.
+  // std::logic_error with no engine running.
   static void AddBeforeFirstSceneHook(std::function<void()> hook);
   static void AddAfterFirstSceneHook(std::function<void()> hook);
-  static void ClearStartupHooks();
 
   // Runs the before-first-scene hooks, loads scene 0 of the list (if any), runs the after hooks.
   // Exceptions of the hooks propagate (the start-up failed).
@@ -71,24 +85,26 @@ class Engine {
   [[nodiscard]] const std::string& FatalError() const { return _fatalError; }
 
   void SetRenderer(IFrameRenderer* renderer) { _renderer = renderer; }
-  [[nodiscard]] KeyValueStore& Store() { return *_store; }
-  [[nodiscard]] RoutineScheduler& Routines() { return _routines; }
+  [[nodiscard]] KeyValueStore& Store();
+  [[nodiscard]] RoutineScheduler& Routines();
   [[nodiscard]] const std::filesystem::path& AssetsDir() const { return _assetsDir; }
   // Shared so that worker threads can post after the engine is gone: the queue is closed by then.
-  [[nodiscard]] const std::shared_ptr<MainThreadQueue>& MainQueue() const { return _mainQueue; }
-  [[nodiscard]] const std::shared_ptr<QuitHookList>& QuitHooks() const { return _quitHooks; }
+  [[nodiscard]] const std::shared_ptr<MainThreadQueue>& MainQueue() const;
+  [[nodiscard]] const std::shared_ptr<QuitHookList>& QuitHooks() const;
+  [[nodiscard]] EngineContext& Context() { return *_context; }
 
-  // ---- used by the object model ----
-  void RegisterBehaviour(MonoBehaviour* behaviour);
-  void QueueDestroy(Object* object);
-  void Bury(std::unique_ptr<Object> object);  // freed at the end of the frame
-  // Creation callbacks are held back while a data file is being read, then run in file order.
-  [[nodiscard]] bool LifecycleSuspended() const { return _suspendLifecycle > 0; }
+  // ---- used by the object model (ObjectWorld) and the scene manager ----
+  SceneData& SceneForNewObject(Scene scene) override;
+  SceneData& PersistentScene() override;
+  void RegisterBehaviour(MonoBehaviour* behaviour) override;
+  void QueueDestroy(Object* object) override;
+  void Bury(std::unique_ptr<Object> object) override;  // freed at the end of the frame
+  [[nodiscard]] bool LifecycleSuspended() const override { return _suspendLifecycle > 0; }
   void SuspendLifecycle() { ++_suspendLifecycle; }
   void ResumeLifecycle() { --_suspendLifecycle; }
-  void NotifyActivated(MonoBehaviour* behaviour);
-  void NotifyDeactivated(MonoBehaviour* behaviour);
-  void NotifyDestroyed(MonoBehaviour* behaviour);
+  void NotifyActivated(MonoBehaviour* behaviour) override;
+  void NotifyDeactivated(MonoBehaviour* behaviour) override;
+  void NotifyDestroyed(MonoBehaviour* behaviour) override;
   // Calls a lifecycle callback; an exception is logged with the behaviour's name and swallowed,
   // so one faulty component cannot stop the frame.
   template <typename F>
@@ -97,15 +113,14 @@ class Engine {
   void RunEndOfFrameDestruction();
 
  private:
+  void Setup(EngineOptions& options);
+  void Teardown();
   void RunStarts();
   void RunUpdates();
   void CompactBehaviourLists();
 
+  std::unique_ptr<EngineContext> _context;
   std::filesystem::path _assetsDir;
-  std::unique_ptr<KeyValueStore> _store;
-  RoutineScheduler _routines;
-  std::shared_ptr<MainThreadQueue> _mainQueue;
-  std::shared_ptr<QuitHookList> _quitHooks;
   IFrameRenderer* _renderer = nullptr;
   std::vector<Ref<MonoBehaviour>> _unstarted;
   std::vector<Ref<MonoBehaviour>> _updaters;

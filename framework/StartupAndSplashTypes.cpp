@@ -15,22 +15,18 @@
 namespace Vantro::Keldra::Common {
 
 void RegisterStartupAndSplashTypes() {
-  static const bool done = [] {
-    RegisterFrameworkTypes();  // Module and the engine's bases
-    using Configuration::StartupConfigurationPreset;
-    using Configuration::StartupConfigurator;
-    using ModuleManagement::Module;
-    using SplashScreen::SplashScreenConfigModule;
-    using SplashScreen::SplashScreenController;
-    engine::TypeRegistry::Register<StartupConfigurationPreset, engine::ScriptableObject>(
-        std::string(StartupConfigurationPreset::TypeName));
-    engine::TypeRegistry::Register<StartupConfigurator, Module>(std::string(StartupConfigurator::TypeName));
-    engine::TypeRegistry::Register<SplashScreenConfigModule, Module>(
-        std::string(SplashScreenConfigModule::TypeName));
-    engine::TypeRegistry::Register<SplashScreenController, engine::MonoBehaviour>("SplashScreenController");
-    return true;
-  }();
-  (void)done;
+  RegisterFrameworkTypes();  // Module and the engine's bases
+  using Configuration::StartupConfigurationPreset;
+  using Configuration::StartupConfigurator;
+  using ModuleManagement::Module;
+  using SplashScreen::SplashScreenConfigModule;
+  using SplashScreen::SplashScreenController;
+  engine::TypeRegistry::Register<StartupConfigurationPreset, engine::ScriptableObject>(
+      std::string(StartupConfigurationPreset::TypeName));
+  engine::TypeRegistry::Register<StartupConfigurator, Module>(std::string(StartupConfigurator::TypeName));
+  engine::TypeRegistry::Register<SplashScreenConfigModule, Module>(
+      std::string(SplashScreenConfigModule::TypeName));
+  engine::TypeRegistry::Register<SplashScreenController, engine::MonoBehaviour>("SplashScreenController");
 }
 
 }  // namespace Vantro::Keldra::Common

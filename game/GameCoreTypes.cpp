@@ -27,23 +27,19 @@ void RegisterOnce(const char* name) {
 }  // namespace
 
 void RegisterGameCoreTypes() {
-  static const bool done = [] {
-    engine::RegisterEngineTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterAudioTypes();
-    Vantro::Keldra::Common::RegisterFrameworkTypes();
-    RegisterOnce<Bowel>("Bowel");
-    RegisterOnce<SplineNumberSpawner>("SplineNumberSpawner");
-    RegisterOnce<Vantro::Game::ScoreManager>("ScoreManager");
-    RegisterOnce<Vantro::Game::MoneyView>("MoneyView");
-    RegisterOnce<Vantro::Game::UiManager>("UiManager");
-    RegisterOnce<UpgradeButton>("UpgradeButton");
-    RegisterOnce<UpgradeManager>("UpgradeManager");
-    RegisterOnce<UpgradeButtonView>("UpgradeButtonView");
-    RegisterOnce<BoostIndicator>("BoostIndicator");
-    RegisterOnce<Vantro::Game::GameSounds>("GameSounds");
-    return true;
-  }();
-  (void)done;
+  engine::RegisterEngineTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
+  engine::RegisterAudioTypes();
+  Vantro::Keldra::Common::RegisterFrameworkTypes();
+  RegisterOnce<Bowel>("Bowel");
+  RegisterOnce<SplineNumberSpawner>("SplineNumberSpawner");
+  RegisterOnce<Vantro::Game::ScoreManager>("ScoreManager");
+  RegisterOnce<Vantro::Game::MoneyView>("MoneyView");
+  RegisterOnce<Vantro::Game::UiManager>("UiManager");
+  RegisterOnce<UpgradeButton>("UpgradeButton");
+  RegisterOnce<UpgradeManager>("UpgradeManager");
+  RegisterOnce<UpgradeButtonView>("UpgradeButtonView");
+  RegisterOnce<BoostIndicator>("BoostIndicator");
+  RegisterOnce<Vantro::Game::GameSounds>("GameSounds");
 }

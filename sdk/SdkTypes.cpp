@@ -10,13 +10,9 @@
 namespace sdk {
 
 void RegisterSdkTypes() {
-  static const bool done = [] {
-    engine::TypeRegistry::Register<SdkSimulationSettings, engine::ScriptableObject>(
-        std::string(SdkSimulationSettings::TypeName));
-    engine::TypeRegistry::Register<AdOverlayView, engine::MonoBehaviour>("AdOverlayView");
-    return true;
-  }();
-  (void)done;
+  engine::TypeRegistry::Register<SdkSimulationSettings, engine::ScriptableObject>(
+      std::string(SdkSimulationSettings::TypeName));
+  engine::TypeRegistry::Register<AdOverlayView, engine::MonoBehaviour>("AdOverlayView");
 }
 
 }  // namespace sdk

@@ -12,19 +12,15 @@
 namespace Vantro::Keldra::Common::Utility {
 
 void RegisterUtilityTypes() {
-  static const bool done = [] {
-    engine::RegisterEngineTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterUiTypes();
-    engine::TypeRegistry::Register<TriggerEventAdapter, engine::MonoBehaviour>("TriggerEventAdapter");
-    engine::TypeRegistry::Register<TwoWayTweener, engine::MonoBehaviour>("TwoWayTweener");
-    engine::TypeRegistry::Register<Vantro::Common::Input::SinglePointerRunnerInputHandler,
-                                   engine::PointerArea>("SinglePointerRunnerInputHandler");
-    engine::TypeRegistry::Register<Vantro::Common::Input::Demo::Drag::RunnerController,
-                                   engine::MonoBehaviour>("RunnerController");
-    return true;
-  }();
-  (void)done;
+  engine::RegisterEngineTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterUiTypes();
+  engine::TypeRegistry::Register<TriggerEventAdapter, engine::MonoBehaviour>("TriggerEventAdapter");
+  engine::TypeRegistry::Register<TwoWayTweener, engine::MonoBehaviour>("TwoWayTweener");
+  engine::TypeRegistry::Register<Vantro::Common::Input::SinglePointerRunnerInputHandler,
+                                 engine::PointerArea>("SinglePointerRunnerInputHandler");
+  engine::TypeRegistry::Register<Vantro::Common::Input::Demo::Drag::RunnerController,
+                                 engine::MonoBehaviour>("RunnerController");
 }
 
 }  // namespace Vantro::Keldra::Common::Utility

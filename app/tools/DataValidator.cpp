@@ -12,11 +12,11 @@
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/SceneData.h"
 #include "engine/core/Transform.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/scene/SceneData.h"
 #include "framework/modules/ModuleRegistry.h"
 #include "framework/splash/SplashScreenController.h"
 
@@ -262,7 +262,6 @@ ValidationReport ValidateAssets(const fs::path& assetsDir) {
     report.problems.push_back(
         {"Resources", "", "missing: the module registry and every asset are loaded from there"});
 
-  RegisterAllTypes();
   AssetsFacts facts;
   facts.dir = assetsDir;
   facts.sceneList = CheckSceneList(assetsDir, report.problems);
@@ -271,6 +270,7 @@ ValidationReport ValidateAssets(const fs::path& assetsDir) {
   // Given, so the engine does not read the scene list again (its problems are listed already).
   options.buildScenes = facts.sceneList.empty() ? std::vector<std::string>{""} : facts.sceneList;
   engine::Engine engine(std::move(options));
+  RegisterAllTypes();
 
   for (const std::string& scene : files.scenes)
     if (scene != kSceneList) CheckScene(assetsDir, scene, facts, report.problems);

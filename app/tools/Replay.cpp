@@ -84,8 +84,6 @@ ReplayOutcome Replay(const Recording& r, const fs::path& dataDir, const fs::path
         "digest: the assets in {} differ from those the session ran with; the replay shows where that leads",
         assets.string()));
 
-  RegisterAllTypes();
-  InstallStartupHooks();
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<InstalledSdks> sdks;  // declared after the engine: goes before it
   std::unique_ptr<RunStats> stats;
@@ -95,6 +93,8 @@ ReplayOutcome Replay(const Recording& r, const fs::path& dataDir, const fs::path
     options.store = std::move(store);
     options.realTimeFromFrames = true;
     engine = std::make_unique<engine::Engine>(std::move(options));
+    RegisterAllTypes();
+    InstallStartupHooks();
     sdks = std::make_unique<InstalledSdks>(*session, dir);
     ApplyAdsChoiceToScenes(ParseAdsChoice(session->ads).value_or(AdsChoice::Simulated));
     ApplyScreen(r.screen);

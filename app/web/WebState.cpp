@@ -4,7 +4,7 @@
 
 #include "app/GameReadout.h"
 #include "engine/core/GameObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 

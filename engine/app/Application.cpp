@@ -1,107 +1,74 @@
 #include "engine/app/Application.h"
 
-#include <atomic>
+#include "engine/EngineContext.h"
 
 namespace engine {
 namespace {
 
-constexpr RuntimePlatform BuildPlatform() {
-#if defined(__EMSCRIPTEN__)
-  return RuntimePlatform::WebGLPlayer;
-#elif defined(__ANDROID__)
-  return RuntimePlatform::Android;
-#elif defined(_WIN32)
-  return RuntimePlatform::WindowsPlayer;
-#elif defined(__APPLE__)
-  return RuntimePlatform::OSXPlayer;
-#else
-  return RuntimePlatform::LinuxPlayer;
-#endif
+// The facts while no engine runs: the build's defaults.
+const ApplicationState kNoEngine{};
+
+const ApplicationState& Read() {
+  EngineContext* context = CurrentContext();
+  return context ? context->application : kNoEngine;
 }
 
-constexpr bool BuildIsDebug() {
-#if defined(NDEBUG)
-  return false;
-#else
-  return true;
-#endif
-}
-
-struct ApplicationState {
-  RuntimePlatform platform = BuildPlatform();
-  bool editor = false;
-  bool debugBuild = BuildIsDebug();
-  int targetFrameRate = -1;
-  std::atomic<bool> quitRequested{false};
-  bool quitting = false;
-  std::string dataPath = "assets";
-};
-
-ApplicationState& State() {
-  static ApplicationState state;
-  return state;
+ApplicationState* Write(std::string_view call) {
+  EngineContext* context = CurrentContext();
+  if (!context) DroppedWithoutEngine(call);
+  return context ? &context->application : nullptr;
 }
 
 }  // namespace
 
 RuntimePlatform Application::Platform() {
-  return State().platform;
+  return Read().platform;
 }
 void Application::SetPlatform(RuntimePlatform platform) {
-  State().platform = platform;
+  if (ApplicationState* s = Write("Application.SetPlatform")) s->platform = platform;
 }
 
 bool Application::IsEditor() {
-  return State().editor;
+  return Read().editor;
 }
 void Application::SetIsEditor(bool editor) {
-  State().editor = editor;
+  if (ApplicationState* s = Write("Application.SetIsEditor")) s->editor = editor;
 }
 
 bool Application::IsDebugBuild() {
-  return State().debugBuild;
+  return Read().debugBuild;
 }
 void Application::SetIsDebugBuild(bool debug) {
-  State().debugBuild = debug;
+  if (ApplicationState* s = Write("Application.SetIsDebugBuild")) s->debugBuild = debug;
 }
 
 int Application::TargetFrameRate() {
-  return State().targetFrameRate;
+  return Read().targetFrameRate;
 }
 void Application::SetTargetFrameRate(int framesPerSecond) {
-  State().targetFrameRate = framesPerSecond;
+  if (ApplicationState* s = Write("Application.SetTargetFrameRate")) s->targetFrameRate = framesPerSecond;
 }
 
 void Application::Quit() {
-  State().quitRequested.store(true);
+  // Signal handlers call this: no logging, only the flag of the running engine (if any).
+  if (EngineContext* context = CurrentContext()) context->application.quitRequested.store(true);
 }
 bool Application::QuitRequested() {
-  return State().quitRequested.load();
+  return Read().quitRequested.load();
 }
 
 bool Application::IsQuitting() {
-  return State().quitting;
+  return Read().quitting;
 }
 void Application::SetIsQuitting(bool quitting) {
-  State().quitting = quitting;
+  if (ApplicationState* s = Write("Application.SetIsQuitting")) s->quitting = quitting;
 }
 
 const std::string& Application::DataPath() {
-  return State().dataPath;
+  return Read().dataPath;
 }
 void Application::SetDataPath(std::string path) {
-  State().dataPath = std::move(path);
-}
-
-void Application::Reset() {
-  ApplicationState& s = State();
-  s.platform = BuildPlatform();
-  s.editor = false;
-  s.debugBuild = BuildIsDebug();
-  s.targetFrameRate = -1;
-  s.quitRequested.store(false);
-  s.quitting = false;
-  s.dataPath = "assets";
+  if (ApplicationState* s = Write("Application.SetDataPath")) s->dataPath = std::move(path);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Facts about the running application, and the request to quit. Front-ends and the engine set
-// them; game code reads them.
+// them; game code reads them. Each engine starts from the defaults below; with no engine running,
+// reads give the defaults and writes are dropped with an error (Quit is dropped silently).
 #include <string>
 
 #include "engine/app/RuntimePlatform.h"
@@ -27,7 +28,7 @@ class Application {
   static void SetTargetFrameRate(int framesPerSecond);
 
   // Asks the engine to quit at the end of the frame; never exits the process itself. Safe to call
-  // from any thread.
+  // from any thread and from a signal handler.
   static void Quit();
   [[nodiscard]] static bool QuitRequested();
 
@@ -38,9 +39,6 @@ class Application {
   // The assets folder; "assets" (relative to the working directory) until the engine sets it.
   [[nodiscard]] static const std::string& DataPath();
   static void SetDataPath(std::string path);
-
-  // Tests: every fact back to its default, no quit requested.
-  static void Reset();
 };
 
 }  // namespace engine

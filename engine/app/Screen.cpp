@@ -2,61 +2,65 @@
 
 #include <cmath>
 
+#include "engine/EngineContext.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
 
-struct ScreenState {
-  int width = Screen::kDefaultWidth;
-  int height = Screen::kDefaultHeight;
-  float dpi = Screen::kDefaultDpi;
-};
+const ScreenState kNoEngine{};
 
-ScreenState& State() {
-  static ScreenState state;
-  return state;
+const ScreenState& Read() {
+  EngineContext* context = CurrentContext();
+  return context ? context->screen : kNoEngine;
+}
+
+ScreenState* Write(std::string_view call) {
+  EngineContext* context = CurrentContext();
+  if (!context) DroppedWithoutEngine(call);
+  return context ? &context->screen : nullptr;
 }
 
 }  // namespace
 
 int Screen::Width() {
-  return State().width;
+  return Read().width;
 }
 int Screen::Height() {
-  return State().height;
+  return Read().height;
 }
 float Screen::Dpi() {
-  return State().dpi;
+  return Read().dpi;
 }
 
 void Screen::SetWidth(int width) {
+  ScreenState* s = Write("Screen.SetWidth");
+  if (!s) return;
   if (width < 1) {
-    Log::WarningF("Screen: width {} refused, it must be at least 1 pixel; keeping {}", width, State().width);
+    Log::WarningF("Screen: width {} refused, it must be at least 1 pixel; keeping {}", width, s->width);
     return;
   }
-  State().width = width;
+  s->width = width;
 }
 
 void Screen::SetHeight(int height) {
+  ScreenState* s = Write("Screen.SetHeight");
+  if (!s) return;
   if (height < 1) {
-    Log::WarningF("Screen: height {} refused, it must be at least 1 pixel; keeping {}", height,
-                  State().height);
+    Log::WarningF("Screen: height {} refused, it must be at least 1 pixel; keeping {}", height, s->height);
     return;
   }
-  State().height = height;
+  s->height = height;
 }
 
 void Screen::SetDpi(float dpi) {
+  ScreenState* s = Write("Screen.SetDpi");
+  if (!s) return;
   if (!(dpi > 0.0f) || !std::isfinite(dpi)) {
-    Log::WarningF("Screen: dpi {} refused, it must be a positive number; keeping {}", dpi, State().dpi);
+    Log::WarningF("Screen: dpi {} refused, it must be a positive number; keeping {}", dpi, s->dpi);
     return;
   }
-  State().dpi = dpi;
-}
-
-void Screen::Reset() {
-  State() = ScreenState{};
+  s->dpi = dpi;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // The screen (window) the game draws on, as the front-end reports it. Until a front-end sets them,
-// the values are those of a typical portrait phone: 1080 x 1920 pixels at 326 dots per inch.
+// the values are those of a typical portrait phone: 1080 x 1920 pixels at 326 dots per inch. Each
+// engine starts from them; with no engine running, reads give them and writes are dropped with an
+// error.
 namespace engine {
 
 class Screen {
@@ -19,9 +21,6 @@ class Screen {
   static void SetHeight(int height);
   // A dpi that is not a positive finite number is refused with a warning.
   static void SetDpi(float dpi);
-
-  // Tests: back to the defaults.
-  static void Reset();
 };
 
 }  // namespace engine

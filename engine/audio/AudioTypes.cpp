@@ -8,12 +8,8 @@
 namespace engine {
 
 void RegisterAudioTypes() {
-  static const bool done = [] {
-    RegisterEngineTypes();
-    TypeRegistry::Register<SynthSound, ScriptableObject>("SynthSound");
-    return true;
-  }();
-  (void)done;
+  RegisterEngineTypes();
+  TypeRegistry::Register<SynthSound, ScriptableObject>("SynthSound");
 }
 
 }  // namespace engine

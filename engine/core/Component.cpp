@@ -1,24 +1,28 @@
 #include "engine/core/Component.h"
 
-#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectWorld.h"
 
 namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+  return _gameObject ? _gameObject->transform() : nullptr;
+}
 
 void Behaviour::SetEnabled(bool value) {
   if (_enabled == value) return;
   _enabled = value;
   OnEnabledChanged(value);
   auto* mb = dynamic_cast<MonoBehaviour*>(this);
-  Engine* engine = Engine::Current();
-  if (!mb || !engine || engine->LifecycleSuspended() || !IsAlive()) return;
+  ObjectWorld* world = ObjectWorld::Current();
+  if (!mb || !world || world->LifecycleSuspended() || !IsAlive()) return;
   if (!gameObject() || !gameObject()->activeInHierarchy() || !mb->HasAwoken()) return;
-  if (value) engine->NotifyActivated(mb);
-  else engine->NotifyDeactivated(mb);
+  if (value)
+    world->NotifyActivated(mb);
+  else
+    world->NotifyDeactivated(mb);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

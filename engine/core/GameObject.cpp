@@ -1,11 +1,11 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <stdexcept>
 
-#include "engine/Engine.h"
+#include "engine/core/ObjectWorld.h"
+#include "engine/core/SceneData.h"
 #include "engine/log/Log.h"
-#include "engine/scene/SceneData.h"
-#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -22,20 +22,20 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name) {
-  return Create(std::move(name), SceneManager::GetActiveScene());
+  return Create(std::move(name), Scene{});
 }
 
 GameObject* GameObject::Create(std::string name, Scene scene) {
-  SceneData* data = SceneManager::Data(scene);
-  if (!data) {
-    // No scene yet (a test, or code running before the first load): make one.
-    data = SceneManager::Data(SceneManager::CreateScene("Untitled"));
-  }
+  ObjectWorld* world = ObjectWorld::Current();
+  if (!world)
+    throw std::logic_error("GameObject::Create(\"" + name +
+                           "\"): no engine is running; make the Engine first");
+  SceneData& data = world->SceneForNewObject(scene);
   std::unique_ptr<GameObject> go(new GameObject());
   go->SetName(std::move(name));
-  go->_scene = data;
+  go->_scene = &data;
   GameObject* raw = go.get();
-  data->objects.push_back(std::move(go));
+  data.objects.push_back(std::move(go));
   return raw;
 }
 
@@ -48,10 +48,9 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   raw->_gameObject = this;
   _components.push_back(std::move(component));
   if (auto* mb = dynamic_cast<MonoBehaviour*>(raw)) {
-    Engine* engine = Engine::Current();
-    if (engine) {
-      engine->RegisterBehaviour(mb);
-      if (_activeInHierarchy && !engine->LifecycleSuspended()) engine->NotifyActivated(mb);
+    if (ObjectWorld* world = ObjectWorld::Current()) {
+      world->RegisterBehaviour(mb);
+      if (_activeInHierarchy && !world->LifecycleSuspended()) world->NotifyActivated(mb);
     }
   }
   return raw;
@@ -94,8 +93,24 @@ void GameObject::OnParentChanged() {
   // and never frees a child another scene's object still holds.
   Transform* parent = _transform->parent();
   SceneData* target = parent ? parent->gameObject()->_scene : nullptr;
-  if (target && target != _scene) SceneManager::MoveHierarchy(this, *target);
+  if (target && target != _scene) MoveHierarchyTo(*target);
   RefreshHierarchyActive();
+}
+
+void GameObject::MoveHierarchyTo(SceneData& target) {
+  std::vector<GameObject*> hierarchy{this};
+  for (size_t i = 0; i < hierarchy.size(); ++i)
+    for (Transform* c : hierarchy[i]->transform()->Children()) hierarchy.push_back(c->gameObject());
+  for (GameObject* go : hierarchy) {
+    SceneData* from = go->_scene;
+    if (!from || from == &target) continue;
+    auto it =
+        std::find_if(from->objects.begin(), from->objects.end(), [&](auto& o) { return o.get() == go; });
+    if (it == from->objects.end()) continue;
+    target.objects.push_back(std::move(*it));
+    from->objects.erase(it);
+    go->_scene = &target;
+  }
 }
 
 void GameObject::RefreshHierarchyActive() {
@@ -104,16 +119,16 @@ void GameObject::RefreshHierarchyActive() {
   bool now = _activeSelf && (!parent || parent->gameObject()->_activeInHierarchy);
   if (now == _activeInHierarchy) return;
   _activeInHierarchy = now;
-  Engine* engine = Engine::Current();
-  if (engine && !engine->LifecycleSuspended()) {
+  ObjectWorld* world = ObjectWorld::Current();
+  if (world && !world->LifecycleSuspended()) {
     // Index loop: a callback may add components to this object.
     for (size_t i = 0; i < _components.size() && IsAlive(); ++i) {
       auto* mb = dynamic_cast<MonoBehaviour*>(_components[i].get());
       if (!mb || !mb->IsAlive()) continue;
       if (now)
-        engine->NotifyActivated(mb);
+        world->NotifyActivated(mb);
       else
-        engine->NotifyDeactivated(mb);
+        world->NotifyDeactivated(mb);
       // A callback flipped the state back; its own refresh has brought components and children in line.
       if (_activeInHierarchy != now) return;
     }

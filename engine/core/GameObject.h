@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -16,7 +16,8 @@ struct LifetimeAccess;
 
 class GameObject final : public Object {
  public:
-  // Creates an empty object (with its transform) in the active scene, or in `scene`.
+  // Creates an empty object (with its transform) in the active scene, or in `scene`; with no scene
+  // loaded, in a new empty one. std::logic_error when no engine is running.
   static GameObject* Create(std::string name = "GameObject");
   static GameObject* Create(std::string name, Scene scene);
   ~GameObject() override;
@@ -68,6 +69,10 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  // Engine-internal: moves the records of this object and everything below it into `target`
+  // (a hierarchy lives in one scene).
+  void MoveHierarchyTo(SceneData& target);
 
  private:
   friend class Transform;

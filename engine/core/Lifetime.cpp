@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectWorld.h"
+#include "engine/core/SceneData.h"
 #include "engine/log/Log.h"
-#include "engine/scene/SceneData.h"
-#include "engine/scene/SceneManager.h"
 
 namespace engine {
 namespace {
 
 void Bury(std::unique_ptr<Object> object) {
-  if (Engine* engine = Engine::Current()) engine->Bury(std::move(object));
+  if (ObjectWorld* world = ObjectWorld::Current()) world->Bury(std::move(object));
   // Without an engine nothing can be on a frame's stack: free at once.
 }
 
@@ -34,10 +33,10 @@ void ForEachBehaviourOnce(GameObject* go, F&& f) {
   }
 }
 
-void RunDestroyCallbacks(GameObject* go, Engine* engine) {
-  if (!engine) return;
-  ForEachBehaviourOnce(go, [engine](MonoBehaviour* mb) { engine->NotifyDeactivated(mb); });
-  ForEachBehaviourOnce(go, [engine](MonoBehaviour* mb) { engine->NotifyDestroyed(mb); });
+void RunDestroyCallbacks(GameObject* go, ObjectWorld* world) {
+  if (!world) return;
+  ForEachBehaviourOnce(go, [world](MonoBehaviour* mb) { world->NotifyDeactivated(mb); });
+  ForEachBehaviourOnce(go, [world](MonoBehaviour* mb) { world->NotifyDestroyed(mb); });
 }
 
 }  // namespace
@@ -51,12 +50,12 @@ struct LifetimeAccess {
 
 void LifetimeAccess::DestroyGameObjectNow(GameObject* go) {
   if (!go || !go->IsAlive()) return;
-  Engine* engine = Engine::Current();
+  ObjectWorld* world = ObjectWorld::Current();
   std::vector<Transform*> children = go->transform()->Children();
   for (Transform* child : children)
     if (child->IsAlive()) DestroyGameObjectNow(child->gameObject());
   if (!go->IsAlive()) return;  // a callback of a child destroyed it already
-  RunDestroyCallbacks(go, engine);
+  RunDestroyCallbacks(go, world);
   if (!go->IsAlive()) return;
   // Children attached by those callbacks go too, rather than keep a parent that is about to be freed.
   children = go->transform()->Children();
@@ -66,10 +65,10 @@ void LifetimeAccess::DestroyGameObjectNow(GameObject* go) {
   for (auto& c : go->Components()) c->MarkDestroyed();
   go->MarkDestroyed();
   go->transform()->SetParent(nullptr, false);
-  SceneData* scene = SceneManager::Data(go->scene());
-  if (!scene && SceneManager::AssetHolder().handle == go->scene().handle) scene = &SceneManager::AssetHolder();
+  SceneData* scene = go->_scene;  // a live object is always in its scene's record
   if (!scene) return;
-  auto it = std::find_if(scene->objects.begin(), scene->objects.end(), [&](auto& o) { return o.get() == go; });
+  auto it =
+      std::find_if(scene->objects.begin(), scene->objects.end(), [&](auto& o) { return o.get() == go; });
   if (it == scene->objects.end()) return;
   std::unique_ptr<GameObject> owned = std::move(*it);
   scene->objects.erase(it);
@@ -83,10 +82,10 @@ void LifetimeAccess::DestroyComponentNow(Component* c) {
                "'. If you want to destroy the game object, call Destroy on the game object instead.");
     return;
   }
-  Engine* engine = Engine::Current();
-  if (auto* mb = dynamic_cast<MonoBehaviour*>(c); mb && engine) {
-    engine->NotifyDeactivated(mb);
-    engine->NotifyDestroyed(mb);
+  ObjectWorld* world = ObjectWorld::Current();
+  if (auto* mb = dynamic_cast<MonoBehaviour*>(c); mb && world) {
+    world->NotifyDeactivated(mb);
+    world->NotifyDestroyed(mb);
   }
   if (!c->IsAlive()) return;
   c->MarkDestroyed();
@@ -95,8 +94,8 @@ void LifetimeAccess::DestroyComponentNow(Component* c) {
 
 void Destroy(Object* object) {
   if (!object || !object->IsAlive()) return;
-  if (Engine* engine = Engine::Current()) {
-    engine->QueueDestroy(object);
+  if (ObjectWorld* world = ObjectWorld::Current()) {
+    world->QueueDestroy(object);
   } else {
     DestroyImmediate(object);
   }
@@ -104,9 +103,12 @@ void Destroy(Object* object) {
 
 void DestroyImmediate(Object* object) {
   if (!object || !object->IsAlive()) return;
-  if (auto* go = dynamic_cast<GameObject*>(object)) LifetimeAccess::DestroyGameObjectNow(go);
-  else if (auto* c = dynamic_cast<Component*>(object)) LifetimeAccess::DestroyComponentNow(c);
-  else object->MarkDestroyed();  // assets: references read empty; the resource cache frees them
+  if (auto* go = dynamic_cast<GameObject*>(object))
+    LifetimeAccess::DestroyGameObjectNow(go);
+  else if (auto* c = dynamic_cast<Component*>(object))
+    LifetimeAccess::DestroyComponentNow(c);
+  else
+    object->MarkDestroyed();  // assets: references read empty; the resource cache frees them
 }
 
 void DontDestroyOnLoad(Object* object) {
@@ -114,7 +116,8 @@ void DontDestroyOnLoad(Object* object) {
   if (!go)
     if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
   if (!go || !go->IsAlive()) return;
-  SceneManager::MoveToPersistentScene(go);
+  if (ObjectWorld* world = ObjectWorld::Current())
+    go->transform()->root()->gameObject()->MoveHierarchyTo(world->PersistentScene());
 }
 
 }  // namespace engine

@@ -7,9 +7,12 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/routine/Coroutine.h"
 
 namespace engine {
+
+// Routines are written and run with engine/routine/Coroutine.h.
+class Coroutine;
+struct CoroutineHandle;
 
 class MonoBehaviour : public Behaviour {
  public:
@@ -25,7 +28,8 @@ class MonoBehaviour : public Behaviour {
   virtual void OnApplicationQuit() {}
 
   // Runs `routine` until its first wait, then resumes it from the frame loop. The routine stops
-  // when this behaviour is destroyed or its object deactivated.
+  // when this behaviour is destroyed or its object deactivated. These six operations act on the
+  // running engine's scheduler (nothing happens with no engine running).
   CoroutineHandle StartCoroutine(Coroutine routine);
   void StopCoroutine(CoroutineHandle handle);
   void StopAllCoroutines();
@@ -47,7 +51,7 @@ class MonoBehaviour : public Behaviour {
   friend void ConfigureNewBehaviour(T*);
   bool _awoken = false;
   bool _started = false;
-  bool _enableNotified = false;  // OnEnable ran without a matching OnDisable
+  bool _enableNotified = false;   // OnEnable ran without a matching OnDisable
   bool _destroyNotified = false;  // OnDestroy ran (or is running): it runs once
   bool _wantsUpdate = true;
 };

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/data/FieldsFwd.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
+
+template <typename T>
+class Fields;  // the serializer's field list (engine/data/TypeRegistry.h)
 
 class Transform final : public Component {
  public:

@@ -19,17 +19,13 @@ void Transform::DescribeFields(Fields<Transform>& f) {
 }
 
 void RegisterEngineTypes() {
-  static const bool done = [] {
-    TypeRegistry::RegisterRoot<Object>("Object");
-    TypeRegistry::Register<Component, Object>("Component");
-    TypeRegistry::Register<Behaviour, Component>("Behaviour");
-    TypeRegistry::Register<MonoBehaviour, Behaviour>("MonoBehaviour");
-    TypeRegistry::Register<Transform, Component>("Transform");
-    TypeRegistry::Register<ScriptableObject, Object>("ScriptableObject");
-    TypeRegistry::Register<GameObject, Object>("GameObject");
-    return true;
-  }();
-  (void)done;
+  TypeRegistry::RegisterRoot<Object>("Object");
+  TypeRegistry::Register<Component, Object>("Component");
+  TypeRegistry::Register<Behaviour, Component>("Behaviour");
+  TypeRegistry::Register<MonoBehaviour, Behaviour>("MonoBehaviour");
+  TypeRegistry::Register<Transform, Component>("Transform");
+  TypeRegistry::Register<ScriptableObject, Object>("ScriptableObject");
+  TypeRegistry::Register<GameObject, Object>("GameObject");
 }
 
 }  // namespace engine

@@ -3,13 +3,14 @@
 #include <map>
 #include <set>
 
+#include "engine/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/SceneData.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/log/MessageText.h"
-#include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 
 // A resource file is {"assets": [{"id": 1, "type": "ModuleRegistry", "name": "...", "fields": {...}}],
@@ -18,23 +19,20 @@
 namespace engine {
 namespace {
 
-struct LoadedFile {
-  std::vector<std::unique_ptr<Object>> assets;
-  // Assets, then the prefab's root object. Weak: game code may destroy a template, which then
-  // frees it at the end of the frame.
-  std::vector<Ref<Object>> objects;
-};
+using LoadedFile = LoadedResourceFile;
 
-struct ResourceState {
-  std::vector<std::filesystem::path> roots;
-  std::map<std::string, LoadedFile> files;                     // by file path
-  std::map<std::string, std::vector<std::unique_ptr<Object>>> memory;  // by resource name
-  std::set<std::string> loading;                                // files being read (cycle guard)
-};
+// With no engine running there are no roots and nothing is loaded.
+const ResourceState kNoEngine{};
 
-ResourceState& RS() {
-  static ResourceState state;
-  return state;
+const ResourceState& Read() {
+  EngineContext* context = CurrentContext();
+  return context ? context->resources : kNoEngine;
+}
+
+ResourceState& Write(const char* call) {
+  EngineContext* context = CurrentContext();
+  if (!context) throw std::logic_error(std::string(call) + ": no engine is running; make the Engine first");
+  return context->resources;
 }
 
 bool IsSafeName(std::string_view name) {
@@ -59,7 +57,8 @@ Resources::FileContents ReadResourceDocument(Json& doc, const std::string& displ
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "assets" && it.key() != "prefab") {
       ReadContext::Scope s(ctx, it.key());
-      ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of a resource file", CutForMessage(it.key()))); });
+      ctx.Attempt(
+          [&] { ctx.Fail(fmt::format("unknown key '{}' of a resource file", CutForMessage(it.key()))); });
     }
   Resources::FileContents out;
   if (doc.contains("assets")) {
@@ -78,7 +77,8 @@ Resources::FileContents ReadResourceDocument(Json& doc, const std::string& displ
           for (const char* k : kAssetKeys) known = known || it.key() == k;
           if (!known) {
             ReadContext::Scope sk(ctx, it.key());
-            ctx.Attempt([&] { ctx.Fail(fmt::format("unknown key '{}' of an asset", CutForMessage(it.key()))); });
+            ctx.Attempt(
+                [&] { ctx.Fail(fmt::format("unknown key '{}' of an asset", CutForMessage(it.key()))); });
           }
         }
         if (!a.contains("type") || !a["type"].is_string()) ctx.Fail("an asset needs a \"type\" name");
@@ -145,44 +145,50 @@ Resources::FileContents Resources::ReadFile(const std::filesystem::path& file, c
   return ReadResourceDocument(doc, display, ctx, holder);
 }
 
-void Resources::SetRoots(std::vector<std::filesystem::path> roots) { RS().roots = std::move(roots); }
-const std::vector<std::filesystem::path>& Resources::Roots() { return RS().roots; }
+void Resources::SetRoots(std::vector<std::filesystem::path> roots) {
+  Write("Resources.SetRoots").roots = std::move(roots);
+}
+const std::vector<std::filesystem::path>& Resources::Roots() {
+  return Read().roots;
+}
 
 std::vector<Object*> Resources::LoadAllObjects(std::string_view name) {
   std::vector<Object*> out;
-  if (!IsSafeName(name)) return out;
-  for (const auto& root : RS().roots) {
+  if (!IsSafeName(name) || !CurrentContext()) return out;
+  ResourceState& state = Write("Resources.LoadAll");
+  for (const auto& root : state.roots) {
     std::filesystem::path file = root / (std::string(name) + ".json");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) continue;
     std::string key = file.lexically_normal().string();
-    auto it = RS().files.find(key);
-    if (it == RS().files.end()) {
-      if (RS().loading.count(key))
+    auto it = state.files.find(key);
+    if (it == state.files.end()) {
+      if (state.loading.count(key))
         throw DataError(fmt::format("{}: refers to itself through its references (a cycle of assets)", key));
-      RS().loading.insert(key);
+      state.loading.insert(key);
       try {
         LoadedFile loaded = ReadResourceFile(file, key);
-        RS().loading.erase(key);
-        it = RS().files.emplace(key, std::move(loaded)).first;
+        state.loading.erase(key);
+        it = state.files.emplace(key, std::move(loaded)).first;
       } catch (...) {
-        RS().loading.erase(key);
+        state.loading.erase(key);
         throw;
       }
     }
     for (const Ref<Object>& o : it->second.objects)
       if (Object* live = o.Get()) out.push_back(live);
   }
-  if (auto m = RS().memory.find(std::string(name)); m != RS().memory.end())
+  if (auto m = state.memory.find(std::string(name)); m != state.memory.end())
     for (auto& o : m->second)
       if (o->IsAlive()) out.push_back(o.get());
   return out;
 }
 
 Object* Resources::AddInMemory(std::string name, std::unique_ptr<Object> object) {
+  ResourceState& state = Write("Resources.AddInMemory");
   Object* raw = object.get();
   if (raw && raw->Name().empty()) raw->SetName(name);
-  RS().memory[std::move(name)].push_back(std::move(object));
+  state.memory[std::move(name)].push_back(std::move(object));
   return raw;
 }
 
@@ -193,15 +199,19 @@ size_t Resources::UnloadUnusedAssets() {
 }
 
 void Resources::Clear() {
-  for (auto& [key, file] : RS().files)
+  EngineContext* context = CurrentContext();
+  if (!context) return;
+  ResourceState& state = context->resources;
+  for (auto& [key, file] : state.files)
     for (const Ref<Object>& o : file.objects)
       if (auto* go = dynamic_cast<GameObject*>(o.Get())) DestroyImmediate(go);
-  RS().files.clear();
-  RS().memory.clear();
-  RS().loading.clear();
+  state.files.clear();
+  state.memory.clear();
+  state.loading.clear();
 }
 
-Object* ResolveAssetReference(std::string_view name, const std::function<bool(Object*)>& isWanted, ReadContext& ctx) {
+Object* ResolveAssetReference(std::string_view name, const std::function<bool(Object*)>& isWanted,
+                              ReadContext& ctx) {
   std::vector<Object*> all;
   try {
     all = Resources::LoadAllObjects(name);
@@ -210,7 +220,8 @@ Object* ResolveAssetReference(std::string_view name, const std::function<bool(Ob
   }
   for (Object* o : all)
     if (isWanted(o)) return o;
-  ctx.Fail(fmt::format("no asset named '{}' of the wanted type in the resource folders", CutForMessage(name)));
+  ctx.Fail(
+      fmt::format("no asset named '{}' of the wanted type in the resource folders", CutForMessage(name)));
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Assets loaded by name from the resource roots. Every root is a folder of "<name>.json" files; a
 // name may exist in several roots, and LoadAll returns the objects of all of them, so callers can
-// insist on exactly one. Loaded assets are cached and live until Clear().
+// insist on exactly one. Loaded assets are cached and live until Clear() or the end of the engine
+// that loaded them (each engine has its own roots and cache). With no engine running nothing is
+// found, and SetRoots and AddInMemory raise std::logic_error.
 #include <filesystem>
 #include <memory>
 #include <string>

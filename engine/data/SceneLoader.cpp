@@ -3,10 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/SceneData.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/log/MessageText.h"
-#include "engine/scene/SceneData.h"
 
 namespace engine {
 namespace {
@@ -229,7 +229,8 @@ std::vector<GameObject*> SceneLoader::ReadObjects(const Json& objects, ReadConte
 
 GameObject* SceneLoader::ReadObject(const Json& object, ReadContext& ctx, SceneData& scene) {
   GameObject* root = nullptr;
-  BuildObjects(ctx, scene, [&](Builder& builder) { ctx.Attempt([&] { root = builder.MakeObject(object, nullptr); }); });
+  BuildObjects(ctx, scene,
+               [&](Builder& builder) { ctx.Attempt([&] { root = builder.MakeObject(object, nullptr); }); });
   return root;
 }
 

@@ -2,21 +2,21 @@
 
 #include <typeinfo>
 
+#include "engine/EngineContext.h"
+
 namespace engine {
 namespace {
 
-struct RegistryState {
-  std::vector<std::unique_ptr<TypeInfo>> types;
-  std::unordered_map<std::string, TypeInfo*> byName;
-  std::unordered_map<std::type_index, TypeInfo*> byType;
-};
-
-RegistryState& R() {
-  static RegistryState state;
-  return state;
+// With no engine running nothing is registered: lookups find nothing.
+TypeRegistryState* Registry() {
+  EngineContext* context = CurrentContext();
+  return context ? &context->types : nullptr;
 }
 
 }  // namespace
+
+TypeRegistryState::TypeRegistryState() = default;
+TypeRegistryState::~TypeRegistryState() = default;
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
   for (const TypeInfo* t = this; t; t = t->base)
@@ -39,7 +39,11 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 }
 
 TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
-  auto& r = R();
+  TypeRegistryState* registry = Registry();
+  if (!registry)
+    throw std::logic_error("TypeRegistry.Register('" + info->name +
+                           "'): no engine is running; make the Engine first");
+  auto& r = *registry;
   // Registering twice keeps the first registration: registration functions may run repeatedly.
   if (auto it = r.byType.find(info->type); it != r.byType.end()) return *it->second;
   if (r.byName.count(info->name))
@@ -52,18 +56,22 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-  auto& r = R();
-  auto it = r.byName.find(std::string(name));
-  return it == r.byName.end() ? nullptr : it->second;
+  TypeRegistryState* r = Registry();
+  if (!r) return nullptr;
+  auto it = r->byName.find(std::string(name));
+  return it == r->byName.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) {
-  auto& r = R();
-  auto it = r.byType.find(type);
-  return it == r.byType.end() ? nullptr : it->second;
+  TypeRegistryState* r = Registry();
+  if (!r) return nullptr;
+  auto it = r->byType.find(type);
+  return it == r->byType.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::Of(const Object& object) { return Find(std::type_index(typeid(object))); }
+const TypeInfo* TypeRegistry::Of(const Object& object) {
+  return Find(std::type_index(typeid(object)));
+}
 
 void detail::ReadFieldList(const std::vector<FieldInfo>& fields, void* self, const Json& j, ReadContext& c,
                            std::string_view typeName) {

@@ -2,6 +2,9 @@
 // Types known to the serializer by name, with the fields each stores. A class lists its stored
 // fields once, in `static void DescribeFields(engine::Fields<T>& f)`, and is registered once:
 //   engine::TypeRegistry::Register<Bowel, engine::MonoBehaviour>("Bowel");
+// Each engine has its own registry, empty at first; the engine registers its own classes when it
+// is made, and the game registers its classes into the running engine. Registering with no engine
+// running raises std::logic_error; lookups then find nothing.
 // Include this header only in .cpp files: it brings in the JSON library.
 #include <memory>
 #include <string>
@@ -20,13 +23,17 @@ namespace detail {
 // Objects travel as Object* (so multiple bases adjust correctly), plain records as their own pointer.
 template <typename T>
 T* SelfAs(void* self) {
-  if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(static_cast<Object*>(self));
-  else return static_cast<T*>(self);
+  if constexpr (std::is_base_of_v<Object, T>)
+    return static_cast<T*>(static_cast<Object*>(self));
+  else
+    return static_cast<T*>(self);
 }
 template <typename T>
 const T* SelfAs(const void* self) {
-  if constexpr (std::is_base_of_v<Object, T>) return static_cast<const T*>(static_cast<const Object*>(self));
-  else return static_cast<const T*>(self);
+  if constexpr (std::is_base_of_v<Object, T>)
+    return static_cast<const T*>(static_cast<const Object*>(self));
+  else
+    return static_cast<const T*>(self);
 }
 }  // namespace detail
 
@@ -63,7 +70,9 @@ class Fields {
   Fields& Add(std::string_view name, M T::*member) {
     _out.push_back(FieldInfo{
         std::string(name),
-        [member](void* self, const Json& j, ReadContext& c) { Serde<M>::Read(j, detail::SelfAs<T>(self)->*member, c); },
+        [member](void* self, const Json& j, ReadContext& c) {
+          Serde<M>::Read(j, detail::SelfAs<T>(self)->*member, c);
+        },
         [member](const void* self, WriteContext& w) {
           return Serde<M>::Write(detail::SelfAs<T>(self)->*member, w);
         },
@@ -101,7 +110,9 @@ class Fields {
           Serde<M>::Read(j, value, c);
           set(*detail::SelfAs<T>(self), std::move(value));
         },
-        [get](const void* self, WriteContext& w) { return Serde<M>::Write(get(*detail::SelfAs<T>(self)), w); },
+        [get](const void* self, WriteContext& w) {
+          return Serde<M>::Write(get(*detail::SelfAs<T>(self)), w);
+        },
     });
     return *this;
   }
@@ -118,12 +129,12 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   const TypeInfo* base = nullptr;
   TypeKind kind = TypeKind::Asset;
-  std::vector<FieldInfo> fields;                  // this class's own fields, declaration order
-  std::vector<MethodInfo> methods;                // operations callable by name
+  std::vector<FieldInfo> fields;                    // this class's own fields, declaration order
+  std::vector<MethodInfo> methods;                  // operations callable by name
   std::function<std::unique_ptr<Object>()> create;  // empty for abstract classes
-  std::function<void*(Object*)> cast;             // Object* to this class, null if not one
+  std::function<void*(Object*)> cast;               // Object* to this class, null if not one
 
-  [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;  // searches bases too
+  [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;     // searches bases too
   [[nodiscard]] const MethodInfo* FindMethod(std::string_view method) const;  // searches bases too
   [[nodiscard]] bool IsA(const TypeInfo& other) const;
 };
@@ -183,8 +194,10 @@ class TypeRegistry {
 
 template <typename T>
 constexpr TypeKind TypeRegistry::KindOf() {
-  if constexpr (std::is_base_of_v<Component, T>) return TypeKind::Component;
-  else return TypeKind::Asset;
+  if constexpr (std::is_base_of_v<Component, T>)
+    return TypeKind::Component;
+  else
+    return TypeKind::Asset;
 }
 
 namespace detail {
@@ -194,8 +207,8 @@ Json WriteFieldList(const std::vector<FieldInfo>& fields, const void* self, Writ
 }  // namespace detail
 
 template <typename T>
-  requires(HasDescribedFields<T> && !std::is_base_of_v<Object, T>)
-void Serde<T>::Read(const Json& j, T& v, ReadContext& c) {
+requires(HasDescribedFields<T> && !std::is_base_of_v<Object, T>) void Serde<T>::Read(const Json& j, T& v,
+                                                                                     ReadContext& c) {
   static const std::vector<FieldInfo> fields = [] {
     std::vector<FieldInfo> out;
     Fields<T> f(out);
@@ -206,8 +219,8 @@ void Serde<T>::Read(const Json& j, T& v, ReadContext& c) {
 }
 
 template <typename T>
-  requires(HasDescribedFields<T> && !std::is_base_of_v<Object, T>)
-Json Serde<T>::Write(const T& v, WriteContext& w) {
+requires(HasDescribedFields<T> && !std::is_base_of_v<Object, T>) Json Serde<T>::Write(const T& v,
+                                                                                      WriteContext& w) {
   static const std::vector<FieldInfo> fields = [] {
     std::vector<FieldInfo> out;
     Fields<T> f(out);

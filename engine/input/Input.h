@@ -25,7 +25,9 @@
 // move (it moves every held mouse button), TouchPointerId(fingerId) for a finger.
 //
 // Positions are screen pixels with the origin at the bottom-left corner, y up; front-ends whose
-// window origin is top-left flip y before injecting. Polling never allocates. Main thread only.
+// window origin is top-left flip y before injecting. Polling never allocates. Each engine starts
+// with nothing held, no events and no observer; with no engine running, reads see exactly that and
+// injections are dropped with an error. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -96,14 +98,11 @@ class Input {
 
   // Recording: each Inject* call made from outside is told to the observer (one; an empty function
   // for none) before it takes effect, and Inject repeats such a call, so a replay feeds the engine
-  // exactly what a session fed it. Reset forgets the observer.
+  // exactly what a session fed it.
   static void SetInjectionObserver(std::function<void(const InjectedInput&)> observer);
   static void Inject(const InjectedInput& input);
 
   static void BeginFrame();
-
-  // Tests: nothing held, no events, pointer at the origin.
-  static void Reset();
 };
 
 }  // namespace engine

@@ -81,13 +81,9 @@ void Physics::ReportTriggerExit(Collider& trigger, Collider& other) {
 }
 
 void RegisterPhysicsTypes() {
-  static const bool done = [] {
-    RegisterEngineTypes();
-    TypeRegistry::Register<Collider, Behaviour>("Collider");
-    TypeRegistry::Register<Rigidbody, Component>("Rigidbody");
-    return true;
-  }();
-  (void)done;
+  RegisterEngineTypes();
+  TypeRegistry::Register<Collider, Behaviour>("Collider");
+  TypeRegistry::Register<Rigidbody, Component>("Rigidbody");
 }
 
 }  // namespace engine

@@ -6,36 +6,40 @@
 #include <chrono>
 #include <limits>
 
+#include "engine/EngineContext.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
 
-// Words are kept unsigned so shifts and wrap-around are defined; the signed form is only the view.
-struct Words {
-  uint32_t s0, s1, s2, s3;
-};
-
-Words FromSeed(uint32_t seed) {
+void Seed(RandomState& w, uint32_t seed) {
   constexpr uint32_t kMultiplier = 1812433253u;
-  Words w{};
   w.s0 = seed;
   w.s1 = w.s0 * kMultiplier + 1u;
   w.s2 = w.s1 * kMultiplier + 1u;
   w.s3 = w.s2 * kMultiplier + 1u;
-  return w;
 }
 
-// A fresh process gets a different sequence each run unless the engine seeds it.
+// A fresh run gets a different sequence unless the engine seeds it.
 uint32_t TimeSeed() {
   auto ticks = std::chrono::system_clock::now().time_since_epoch().count() ^
                std::chrono::steady_clock::now().time_since_epoch().count();
   return static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(static_cast<uint64_t>(ticks) >> 32);
 }
 
-Words& Current() {
-  static Words words = FromSeed(TimeSeed());
-  return words;
+RandomState* Words(std::string_view call) {
+  EngineContext* context = CurrentContext();
+  if (!context) DroppedWithoutEngine(call);
+  return context ? &context->random : nullptr;
+}
+
+uint32_t Step(RandomState& w) {
+  uint32_t t = w.s0 ^ (w.s0 << 11);
+  w.s0 = w.s1;
+  w.s1 = w.s2;
+  w.s2 = w.s3;
+  w.s3 = w.s3 ^ (w.s3 >> 19) ^ t ^ (t >> 8);
+  return w.s3;
 }
 
 constexpr const char* kMembers[] = {"s0", "s1", "s2", "s3"};
@@ -47,12 +51,17 @@ std::string_view KindName(const nlohmann::json& value) {
 
 }  // namespace
 
+RandomState::RandomState() {
+  Seed(*this, TimeSeed());
+}
+
 void Random::InitState(int seed) {
-  Current() = FromSeed(static_cast<uint32_t>(seed));
+  if (RandomState* w = Words("Random.InitState")) Seed(*w, static_cast<uint32_t>(seed));
 }
 
 Random::State Random::GetState() {
-  const Words& w = Current();
+  const RandomState* words = Words("Random.GetState");
+  const RandomState w = words ? *words : RandomState();
   return {static_cast<int32_t>(w.s0), static_cast<int32_t>(w.s1), static_cast<int32_t>(w.s2),
           static_cast<int32_t>(w.s3)};
 }
@@ -62,18 +71,18 @@ void Random::SetState(State state) {
     Log::Warning("Random: refusing the all-zero state (every draw would be 0); keeping the current state");
     return;
   }
-  Current() = {static_cast<uint32_t>(state.s0), static_cast<uint32_t>(state.s1),
-               static_cast<uint32_t>(state.s2), static_cast<uint32_t>(state.s3)};
+  RandomState* w = Words("Random.SetState");
+  if (!w) return;
+  w->s0 = static_cast<uint32_t>(state.s0);
+  w->s1 = static_cast<uint32_t>(state.s1);
+  w->s2 = static_cast<uint32_t>(state.s2);
+  w->s3 = static_cast<uint32_t>(state.s3);
 }
 
 uint32_t Random::NextUInt() {
-  Words& w = Current();
-  uint32_t t = w.s0 ^ (w.s0 << 11);
-  w.s0 = w.s1;
-  w.s1 = w.s2;
-  w.s2 = w.s3;
-  w.s3 = w.s3 ^ (w.s3 >> 19) ^ t ^ (t >> 8);
-  return w.s3;
+  if (RandomState* w = Words("Random.NextUInt")) return Step(*w);
+  RandomState scratch;  // no engine: a draw of a time-seeded generator
+  return Step(scratch);
 }
 
 int Random::Range(int min, int max) {
@@ -143,10 +152,6 @@ std::optional<Random::State> Random::StateFromJson(std::string_view text, std::s
   if (state == State{})
     return fail("random state: all four members are 0, a state the generator never leaves");
   return state;
-}
-
-void Random::Reset() {
-  InitState(kResetSeed);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 // The application-wide random generator: xorshift128 with a readable, settable and JSON-storable
-// state, so a saved state replays the same draws. Main thread only.
+// state, so a saved state replays the same draws. Each engine has its own, seeded from the time
+// unless EngineOptions::randomSeed says otherwise. With no engine running, calls are logged as
+// errors; draws then come from a generator seeded from the time, and state changes are dropped. Main thread
+// only.
 #include <nlohmann/json_fwd.hpp>  // the JSON form of the state; users of it include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -19,8 +22,7 @@ class Random {
     bool operator==(const State&) const = default;
   };
 
-  // s0 = seed and each following word = previous * 1812433253 + 1 (32-bit wrap-around). The engine
-  // calls this with `--seed`; otherwise the process starts from a time-based seed.
+  // s0 = seed and each following word = previous * 1812433253 + 1 (32-bit wrap-around).
   static void InitState(int seed);
   [[nodiscard]] static State GetState();
   // Refuses the all-zero state with a warning and keeps the current one.
@@ -42,10 +44,6 @@ class Random {
   // Parses that form. On failure returns nothing and, when `error` is given, says what is wrong.
   // Never throws. Members other than s0..s3 are ignored.
   [[nodiscard]] static std::optional<State> StateFromJson(std::string_view text, std::string* error);
-
-  // Tests: back to a fixed seed, so every test starts from the same sequence.
-  static constexpr int kResetSeed = 0;
-  static void Reset();
 };
 
 }  // namespace engine

@@ -16,20 +16,16 @@
 namespace engine {
 
 void RegisterRenderTypes() {
-  static const bool done = [] {
-    RegisterEngineTypes();
-    TypeRegistry::Register<Material, ScriptableObject>("Material");
-    TypeRegistry::Register<MeshRenderer, Behaviour>("MeshRenderer");
-    TypeRegistry::Register<Spline, Component>("Spline");
-    TypeRegistry::Register<TrackMesh, Behaviour>("TrackMesh");
-    TypeRegistry::Register<FloatingNumber, Behaviour>("FloatingNumber");
-    TypeRegistry::Register<FloatingNumberLayer, MonoBehaviour>("FloatingNumberLayer");
-    TypeRegistry::Register<LegacyAnimation, MonoBehaviour>("LegacyAnimation");
-    TypeRegistry::Register<Camera, Behaviour>("Camera");
-    TypeRegistry::Register<BackgroundGradient, Behaviour>("BackgroundGradient");
-    return true;
-  }();
-  (void)done;
+  RegisterEngineTypes();
+  TypeRegistry::Register<Material, ScriptableObject>("Material");
+  TypeRegistry::Register<MeshRenderer, Behaviour>("MeshRenderer");
+  TypeRegistry::Register<Spline, Component>("Spline");
+  TypeRegistry::Register<TrackMesh, Behaviour>("TrackMesh");
+  TypeRegistry::Register<FloatingNumber, Behaviour>("FloatingNumber");
+  TypeRegistry::Register<FloatingNumberLayer, MonoBehaviour>("FloatingNumberLayer");
+  TypeRegistry::Register<LegacyAnimation, MonoBehaviour>("LegacyAnimation");
+  TypeRegistry::Register<Camera, Behaviour>("Camera");
+  TypeRegistry::Register<BackgroundGradient, Behaviour>("BackgroundGradient");
 }
 
 }  // namespace engine

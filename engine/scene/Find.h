@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/scene/SceneData.h"
+#include "engine/core/SceneData.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/scene/Instantiate.h"
 
+#include "engine/core/SceneData.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {

@@ -3,39 +3,47 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <stdexcept>
+
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/SceneData.h"
 #include "engine/data/DataError.h"
 #include "engine/log/Log.h"
-#include "engine/scene/SceneData.h"
 
 namespace engine {
 namespace {
 
-struct PendingLoad {
-  int handle;
-  LoadSceneMode mode;
-};
+using PendingLoad = SceneState::PendingLoad;
 
-struct SceneState {
-  std::vector<std::string> buildScenes;
-  std::vector<std::unique_ptr<SceneData>> scenes;  // load order; the persistent scene is separate
-  std::unique_ptr<SceneData> persistent;
-  std::unique_ptr<SceneData> assetHolder;
-  std::vector<PendingLoad> pendingLoads;
-  std::vector<int> pendingUnloads;
-  std::vector<std::function<void(Scene, LoadSceneMode)>> loadedListeners;
-  int activeHandle = 0;
-  int nextHandle = 1;
-};
-
-SceneState& S() {
-  static SceneState state;
-  return state;
+// With no engine running there are no scenes; reads find nothing.
+const SceneState& NoEngine() {
+  static const SceneState none;
+  return none;
 }
 
-std::string NameOfPath(std::string_view path) { return std::filesystem::path(path).stem().string(); }
+SceneState* Current() {
+  EngineContext* context = CurrentContext();
+  return context ? &context->scenes : nullptr;
+}
+
+const SceneState& Read() {
+  SceneState* s = Current();
+  return s ? *s : NoEngine();
+}
+
+// Changes need a running engine: without one they raise std::logic_error naming the call.
+SceneState& S(const char* call = "SceneManager") {
+  SceneState* s = Current();
+  if (!s) throw std::logic_error(std::string(call) + ": no engine is running; make the Engine first");
+  return *s;
+}
+
+std::string NameOfPath(std::string_view path) {
+  return std::filesystem::path(path).stem().string();
+}
 
 void DestroySceneObjects(SceneData& data) {
   // Roots only: each takes its children along. Callbacks may create objects in the scene while it
@@ -69,37 +77,44 @@ void UnloadNow(int handle) {
 
 }  // namespace
 
-std::function<void(SceneData&, const std::string&)> SceneManager::sceneReader;
+SceneState::SceneState() = default;
+SceneState::~SceneState() = default;
 
-void SceneManager::SetBuildScenes(std::vector<std::string> paths) { S().buildScenes = std::move(paths); }
-const std::vector<std::string>& SceneManager::BuildScenes() { return S().buildScenes; }
+void SceneManager::SetBuildScenes(std::vector<std::string> paths) {
+  S("SceneManager.SetBuildScenes").buildScenes = std::move(paths);
+}
+const std::vector<std::string>& SceneManager::BuildScenes() {
+  return Read().buildScenes;
+}
 
 std::string SceneManager::GetScenePathByBuildIndex(int index) {
-  auto& list = S().buildScenes;
+  auto& list = Read().buildScenes;
   if (index < 0 || index >= static_cast<int>(list.size())) return {};
   return list[static_cast<size_t>(index)];
 }
 
 Scene SceneManager::LoadScene(std::string_view path, LoadSceneMode mode) {
-  auto& list = S().buildScenes;
+  SceneState& state = S("SceneManager.LoadScene");
+  auto& list = state.buildScenes;
   auto it = std::find(list.begin(), list.end(), path);
   auto data = std::make_unique<SceneData>();
-  data->handle = S().nextHandle++;
+  data->handle = state.nextHandle++;
   data->path = std::string(path);
   data->name = NameOfPath(path);
   data->buildIndex = it == list.end() ? -1 : static_cast<int>(it - list.begin());
   int handle = data->handle;
-  S().scenes.push_back(std::move(data));
-  S().pendingLoads.push_back({handle, mode});
+  state.scenes.push_back(std::move(data));
+  state.pendingLoads.push_back({handle, mode});
   return Scene{handle};
 }
 
 Scene SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   std::string path = GetScenePathByBuildIndex(buildIndex);
   if (path.empty()) {
-    Log::Error(fmt::format("Scene with build index {} couldn't be loaded because it is not in the scene list "
-                           "({} scenes).",
-                           buildIndex, S().buildScenes.size()));
+    Log::Error(
+        fmt::format("Scene with build index {} couldn't be loaded because it is not in the scene list "
+                    "({} scenes).",
+                    buildIndex, Read().buildScenes.size()));
     return {};
   }
   return LoadScene(path, mode);
@@ -108,12 +123,16 @@ Scene SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
 bool SceneManager::UnloadSceneAsync(Scene scene) {
   SceneData* data = Data(scene);
   if (!data || data->persistent) return false;
-  if (std::find(S().pendingUnloads.begin(), S().pendingUnloads.end(), scene.handle) == S().pendingUnloads.end())
-    S().pendingUnloads.push_back(scene.handle);
+  auto& unloads = S().pendingUnloads;
+  if (std::find(unloads.begin(), unloads.end(), scene.handle) == unloads.end())
+    unloads.push_back(scene.handle);
   return true;
 }
 
-Scene SceneManager::GetActiveScene() { return Scene{Data(S().activeHandle) ? S().activeHandle : 0}; }
+Scene SceneManager::GetActiveScene() {
+  int active = Read().activeHandle;
+  return Scene{Data(active) ? active : 0};
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
   SceneData* data = Data(scene);
@@ -123,122 +142,139 @@ bool SceneManager::SetActiveScene(Scene scene) {
 }
 
 Scene SceneManager::GetSceneByPath(std::string_view path) {
-  for (auto& s : S().scenes)
+  for (auto& s : Read().scenes)
     if (s->path == path) return Scene{s->handle};
   return {};
 }
 
 Scene SceneManager::GetSceneByName(std::string_view name) {
-  for (auto& s : S().scenes)
+  for (auto& s : Read().scenes)
     if (s->name == name) return Scene{s->handle};
   return {};
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(S().scenes.size()); }
+int SceneManager::sceneCount() {
+  return static_cast<int>(Read().scenes.size());
+}
 
 Scene SceneManager::GetSceneAt(int index) {
   if (index < 0 || index >= sceneCount()) return {};
-  return Scene{S().scenes[static_cast<size_t>(index)]->handle};
+  return Scene{Read().scenes[static_cast<size_t>(index)]->handle};
 }
 
 Scene SceneManager::CreateScene(std::string name) {
+  SceneState& state = S("SceneManager.CreateScene");
   auto data = std::make_unique<SceneData>();
-  data->handle = S().nextHandle++;
+  data->handle = state.nextHandle++;
   data->name = std::move(name);
   data->loaded = true;
   int handle = data->handle;
-  S().scenes.push_back(std::move(data));
-  if (!Data(S().activeHandle)) S().activeHandle = handle;
+  state.scenes.push_back(std::move(data));
+  if (!Data(state.activeHandle)) state.activeHandle = handle;
   return Scene{handle};
+}
+
+SceneData& SceneManager::PersistentScene() {
+  SceneState& state = S("SceneManager.PersistentScene");
+  if (!state.persistent) {
+    state.persistent = std::make_unique<SceneData>();
+    state.persistent->handle = state.nextHandle++;
+    state.persistent->name = "DontDestroyOnLoad";
+    state.persistent->loaded = true;
+    state.persistent->persistent = true;
+  }
+  return *state.persistent;
 }
 
 void SceneManager::MoveToPersistentScene(GameObject* object) {
   if (!object || !object->IsAlive()) return;
-  GameObject* root = object->transform()->root()->gameObject();
-  if (!S().persistent) {
-    S().persistent = std::make_unique<SceneData>();
-    S().persistent->handle = S().nextHandle++;
-    S().persistent->name = "DontDestroyOnLoad";
-    S().persistent->loaded = true;
-    S().persistent->persistent = true;
-  }
-  MoveHierarchy(root, *S().persistent);
-}
-
-void SceneManager::MoveHierarchy(GameObject* root, SceneData& target) {
-  std::vector<GameObject*> hierarchy{root};
-  for (size_t i = 0; i < hierarchy.size(); ++i)
-    for (Transform* c : hierarchy[i]->transform()->Children()) hierarchy.push_back(c->gameObject());
-  for (GameObject* go : hierarchy) {
-    SceneData* from = go->_scene;
-    if (!from || from == &target) continue;
-    auto it = std::find_if(from->objects.begin(), from->objects.end(), [&](auto& o) { return o.get() == go; });
-    if (it == from->objects.end()) continue;
-    target.objects.push_back(std::move(*it));
-    from->objects.erase(it);
-    go->_scene = &target;
-  }
+  object->transform()->root()->gameObject()->MoveHierarchyTo(PersistentScene());
 }
 
 void SceneManager::AddSceneLoadedListener(std::function<void(Scene, LoadSceneMode)> listener) {
-  S().loadedListeners.push_back(std::move(listener));
+  S("SceneManager.AddSceneLoadedListener").loadedListeners.push_back(std::move(listener));
 }
 
-SceneData* SceneManager::Data(Scene scene) { return Data(scene.handle); }
+void SceneManager::SetSceneReader(std::function<void(SceneData&, const std::string& path)> reader) {
+  S("SceneManager.SetSceneReader").reader = std::move(reader);
+}
+
+std::function<void(SceneData&, const std::string&)> SceneManager::SceneReader() {
+  return Read().reader;
+}
+
+SceneData* SceneManager::Data(Scene scene) {
+  return Data(scene.handle);
+}
 
 SceneData* SceneManager::Data(int handle) {
-  if (handle == 0) return nullptr;
-  for (auto& s : S().scenes)
+  SceneState* state = Current();
+  if (handle == 0 || !state) return nullptr;
+  for (auto& s : state->scenes)
     if (s->handle == handle) return s.get();
-  if (S().persistent && S().persistent->handle == handle) return S().persistent.get();
+  if (state->persistent && state->persistent->handle == handle) return state->persistent.get();
   return nullptr;
 }
 
 std::vector<SceneData*> SceneManager::LoadedScenes(bool includePersistent) {
   std::vector<SceneData*> out;
-  for (auto& s : S().scenes)
+  SceneState* state = Current();
+  if (!state) return out;
+  for (auto& s : state->scenes)
     if (s->loaded) out.push_back(s.get());
-  if (includePersistent && S().persistent) out.push_back(S().persistent.get());
+  if (includePersistent && state->persistent) out.push_back(state->persistent.get());
   return out;
 }
 
-size_t SceneManager::LoadedSceneSlots() { return S().scenes.size() + (S().persistent ? 1 : 0); }
+size_t SceneManager::LoadedSceneSlots() {
+  const SceneState& state = Read();
+  return state.scenes.size() + (state.persistent ? 1 : 0);
+}
 
 SceneData* SceneManager::LoadedSceneSlot(size_t index) {
+  SceneState* state = Current();
+  if (!state) return nullptr;
   SceneData* d = nullptr;
-  if (index < S().scenes.size()) d = S().scenes[index].get();
-  else if (index == S().scenes.size()) d = S().persistent.get();
+  if (index < state->scenes.size())
+    d = state->scenes[index].get();
+  else if (index == state->scenes.size())
+    d = state->persistent.get();
   return d && d->loaded ? d : nullptr;
 }
 
 SceneData& SceneManager::AssetHolder() {
-  if (!S().assetHolder) {
-    S().assetHolder = std::make_unique<SceneData>();
-    S().assetHolder->handle = -1;
-    S().assetHolder->name = "Assets";
-    S().assetHolder->loaded = true;
-    S().assetHolder->assetHolder = true;
+  SceneState& state = S("SceneManager.AssetHolder");
+  if (!state.assetHolder) {
+    state.assetHolder = std::make_unique<SceneData>();
+    state.assetHolder->handle = -1;
+    state.assetHolder->name = "Assets";
+    state.assetHolder->loaded = true;
+    state.assetHolder->assetHolder = true;
   }
-  return *S().assetHolder;
+  return *state.assetHolder;
 }
 
-bool SceneManager::HasPending() { return !S().pendingLoads.empty() || !S().pendingUnloads.empty(); }
+bool SceneManager::HasPending() {
+  const SceneState& state = Read();
+  return !state.pendingLoads.empty() || !state.pendingUnloads.empty();
+}
 
 void SceneManager::ProcessPending() {
+  SceneState& state = S("SceneManager.ProcessPending");
   // Unloads first, then loads in request order; a load may queue further work for next frame.
-  std::vector<int> unloads = std::move(S().pendingUnloads);
-  S().pendingUnloads.clear();
+  std::vector<int> unloads = std::move(state.pendingUnloads);
+  state.pendingUnloads.clear();
   for (int handle : unloads) UnloadNow(handle);
 
-  std::vector<PendingLoad> loads = std::move(S().pendingLoads);
-  S().pendingLoads.clear();
+  std::vector<PendingLoad> loads = std::move(state.pendingLoads);
+  state.pendingLoads.clear();
   for (const PendingLoad& load : loads) {
     SceneData* data = Data(load.handle);
     if (!data) continue;
     if (load.mode == LoadSceneMode::Single) {
       // Scenes still waiting for their load were asked for after this one: they stay queued.
       std::vector<int> others;
-      for (auto& s : S().scenes)
+      for (auto& s : state.scenes)
         if (s->handle != load.handle && s->loaded) others.push_back(s->handle);
       for (int h : others) UnloadNow(h);
     }
@@ -248,8 +284,8 @@ void SceneManager::ProcessPending() {
     if (engine) engine->SuspendLifecycle();
     bool ok = true;
     try {
-      if (!sceneReader) throw DataError(data->path + ": no scene reader is installed");
-      sceneReader(*data, data->path);
+      if (!state.reader) throw DataError(data->path + ": no scene reader is installed");
+      state.reader(*data, data->path);
     } catch (const std::exception& e) {
       ok = false;
       std::string message = fmt::format("Scene '{}' failed to load: {}", data->path, e.what());
@@ -259,8 +295,8 @@ void SceneManager::ProcessPending() {
     }
     if (engine) engine->ResumeLifecycle();
     data->loaded = true;
-    if (load.mode == LoadSceneMode::Single || !Data(S().activeHandle) || !Data(S().activeHandle)->loaded)
-      S().activeHandle = data->handle;
+    if (load.mode == LoadSceneMode::Single || !Data(state.activeHandle) || !Data(state.activeHandle)->loaded)
+      state.activeHandle = data->handle;
     if (ok && engine) {
       // Awake and OnEnable in file order, now that every reference of the file is resolved.
       std::vector<Ref<GameObject>> objects;
@@ -274,33 +310,37 @@ void SceneManager::ProcessPending() {
       }
     }
     Scene scene{load.handle};
-    auto listeners = S().loadedListeners;
+    auto listeners = state.loadedListeners;
     for (auto& l : listeners) l(scene, load.mode);
   }
 }
 
 void SceneManager::Reset() {
-  S().pendingLoads.clear();
-  S().pendingUnloads.clear();
+  SceneState* state = Current();
+  if (!state) return;
+  state->pendingLoads.clear();
+  state->pendingUnloads.clear();
   std::vector<int> handles;
-  for (auto& s : S().scenes) handles.push_back(s->handle);
+  for (auto& s : state->scenes) handles.push_back(s->handle);
   for (int h : handles) UnloadNow(h);
-  if (S().persistent) {
-    DestroySceneObjects(*S().persistent);
-    S().persistent->objects.clear();
-    S().persistent.reset();
+  if (state->persistent) {
+    DestroySceneObjects(*state->persistent);
+    state->persistent->objects.clear();
+    state->persistent.reset();
   }
-  if (S().assetHolder) {
-    DestroySceneObjects(*S().assetHolder);
-    S().assetHolder->objects.clear();
-    S().assetHolder.reset();
+  if (state->assetHolder) {
+    DestroySceneObjects(*state->assetHolder);
+    state->assetHolder->objects.clear();
+    state->assetHolder.reset();
   }
-  S().scenes.clear();
-  S().activeHandle = 0;
-  S().loadedListeners.clear();
+  state->scenes.clear();
+  state->activeHandle = 0;
+  state->loadedListeners.clear();
 }
 
-bool Scene::IsValid() const { return SceneManager::Data(*this) != nullptr; }
+bool Scene::IsValid() const {
+  return SceneManager::Data(*this) != nullptr;
+}
 bool Scene::isLoaded() const {
   SceneData* d = SceneManager::Data(*this);
   return d && d->loaded;

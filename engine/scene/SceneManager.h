@@ -2,18 +2,23 @@
 // The scene list (build order), loading by path or list position, single or additive, and
 // unloading. Loads and unloads requested during a frame happen at the end of that frame, so the
 // code that asked finishes its callback first; the new scene's handle is valid at once.
+//
+// Each engine has its own scenes. With no engine running, lookups find nothing and changes raise
+// std::logic_error naming the call.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
 struct SceneData;
 class GameObject;
+
+enum class LoadSceneMode { Single = 0, Additive = 1 };
 
 class SceneManager {
  public:
@@ -39,6 +44,8 @@ class SceneManager {
   static Scene CreateScene(std::string name);
   // Moves a root object (the root of `object`'s hierarchy) into the persistent scene.
   static void MoveToPersistentScene(GameObject* object);
+  // The scene of objects that survive scene loads (made on first use).
+  static SceneData& PersistentScene();
 
   // Called after a scene finished loading (objects created and awoken).
   static void AddSceneLoadedListener(std::function<void(Scene, LoadSceneMode)> listener);
@@ -52,13 +59,14 @@ class SceneManager {
   [[nodiscard]] static size_t LoadedSceneSlots();
   [[nodiscard]] static SceneData* LoadedSceneSlot(size_t index);
   static SceneData& AssetHolder();
-  // Moves the records of `root` and everything below it into `target` (a hierarchy lives in one scene).
-  static void MoveHierarchy(GameObject* root, SceneData& target);
   static void ProcessPending();  // runs queued loads and unloads
   [[nodiscard]] static bool HasPending();
   static void Reset();  // destroys every scene (engine shutdown)
-  // Reads a scene file into a scene; DataError on a bad file (the scene is then left empty).
-  static std::function<void(SceneData&, const std::string& path)> sceneReader;
+  // What reads a scene file into a scene; DataError on a bad file (the scene is then left empty).
+  // The engine installs one reading its assets folder; tests may install their own.
+  static void SetSceneReader(std::function<void(SceneData&, const std::string& path)> reader);
+  // The reader installed now (empty with no engine running), to wrap it.
+  [[nodiscard]] static std::function<void(SceneData&, const std::string& path)> SceneReader();
 };
 
 }  // namespace engine

@@ -1,12 +1,11 @@
 #include "engine/store/PlayerPrefs.h"
 
+#include "engine/EngineContext.h"
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
 namespace {
-
-KeyValueStore* g_current = nullptr;
 
 // Game code may run before the engine has opened a store, or after it closed it.
 void Dropped(std::string_view call) {
@@ -15,49 +14,57 @@ void Dropped(std::string_view call) {
 
 }  // namespace
 
-void PlayerPrefs::SetCurrent(KeyValueStore* store) {
-  g_current = store;
-}
 KeyValueStore* PlayerPrefs::Current() {
-  return g_current;
+  EngineContext* context = CurrentContext();
+  return context ? context->store.get() : nullptr;
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
-  return g_current && g_current->HasKey(key);
+  KeyValueStore* store = Current();
+  return store && store->HasKey(key);
 }
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-  return g_current ? g_current->GetInt(key, defaultValue) : defaultValue;
+  KeyValueStore* store = Current();
+  return store ? store->GetInt(key, defaultValue) : defaultValue;
 }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-  return g_current ? g_current->GetFloat(key, defaultValue) : defaultValue;
+  KeyValueStore* store = Current();
+  return store ? store->GetFloat(key, defaultValue) : defaultValue;
 }
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-  return g_current ? g_current->GetString(key, defaultValue) : std::string(defaultValue);
+  KeyValueStore* store = Current();
+  return store ? store->GetString(key, defaultValue) : std::string(defaultValue);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
-  if (!g_current) return Dropped(fmt::format("SetInt(\"{}\")", key));
-  g_current->SetInt(key, value);
+  KeyValueStore* store = Current();
+  if (!store) return Dropped(fmt::format("SetInt(\"{}\")", key));
+  store->SetInt(key, value);
 }
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-  if (!g_current) return Dropped(fmt::format("SetFloat(\"{}\")", key));
-  g_current->SetFloat(key, value);
+  KeyValueStore* store = Current();
+  if (!store) return Dropped(fmt::format("SetFloat(\"{}\")", key));
+  store->SetFloat(key, value);
 }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  if (!g_current) return Dropped(fmt::format("SetString(\"{}\")", key));
-  g_current->SetString(key, value);
+  KeyValueStore* store = Current();
+  if (!store) return Dropped(fmt::format("SetString(\"{}\")", key));
+  store->SetString(key, value);
 }
 void PlayerPrefs::DeleteKey(std::string_view key) {
-  if (!g_current) return Dropped(fmt::format("DeleteKey(\"{}\")", key));
-  g_current->DeleteKey(key);
+  KeyValueStore* store = Current();
+  if (!store) return Dropped(fmt::format("DeleteKey(\"{}\")", key));
+  store->DeleteKey(key);
 }
 void PlayerPrefs::DeleteAll() {
-  if (!g_current) return Dropped("DeleteAll()");
-  g_current->DeleteAll();
+  KeyValueStore* store = Current();
+  if (!store) return Dropped("DeleteAll()");
+  store->DeleteAll();
 }
 void PlayerPrefs::Save() {
-  if (!g_current) return Dropped("Save()");
-  g_current->Save();
+  KeyValueStore* store = Current();
+  if (!store) return Dropped("Save()");
+  store->Save();
 }
 
 }  // namespace engine

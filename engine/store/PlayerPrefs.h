@@ -1,6 +1,6 @@
 #pragma once
-// The game's entry point to the persistent store: static calls on whichever store the engine made
-// current. With no current store, reads give the default and writes are dropped with an error.
+// The game's entry point to the persistent store: static calls on the running engine's store. With
+// no engine running, reads give the default and writes are dropped with an error.
 #include <string>
 #include <string_view>
 
@@ -10,7 +10,7 @@ class KeyValueStore;
 
 class PlayerPrefs {
  public:
-  static void SetCurrent(KeyValueStore* store);
+  // The running engine's store; null with no engine running.
   [[nodiscard]] static KeyValueStore* Current();
 
   [[nodiscard]] static bool HasKey(std::string_view key);

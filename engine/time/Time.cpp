@@ -2,94 +2,94 @@
 
 #include <cmath>
 
+#include "engine/EngineContext.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
 
-struct TimeState {
-  float timeScale = 1.0f;
-  float deltaTime = 0.0f;
-  float unscaledDeltaTime = 0.0f;
-  double time = 0.0;
-  double unscaledTime = 0.0;
-  int64_t frameCount = 0;
-  std::shared_ptr<IRealClock> realClock = std::make_shared<SteadyRealClock>();
-  bool fixedRealTime = false;
-  double frameRealTime = 0.0;  // real time while fixedRealTime is on
-};
+// What the clock reads while no engine runs: nothing has happened yet.
+const TimeState kNoEngine{};
 
-TimeState& State() {
-  static TimeState state;
-  return state;
+const TimeState& Read() {
+  EngineContext* context = CurrentContext();
+  return context ? context->time : kNoEngine;
+}
+
+TimeState* Write(std::string_view call) {
+  EngineContext* context = CurrentContext();
+  if (!context) DroppedWithoutEngine(call);
+  return context ? &context->time : nullptr;
 }
 
 }  // namespace
 
 float Time::DeltaTime() {
-  return State().deltaTime;
+  return Read().deltaTime;
 }
 float Time::UnscaledDeltaTime() {
-  return State().unscaledDeltaTime;
+  return Read().unscaledDeltaTime;
 }
 double Time::TimeSinceStart() {
-  return State().time;
+  return Read().time;
 }
 double Time::UnscaledTime() {
-  return State().unscaledTime;
+  return Read().unscaledTime;
 }
 
 double Time::RealtimeSinceStartup() {
-  TimeState& s = State();
+  const TimeState& s = Read();
   return s.fixedRealTime ? s.frameRealTime : s.realClock->Now();
 }
 
 float Time::TimeScale() {
-  return State().timeScale;
+  return Read().timeScale;
 }
 
 void Time::SetTimeScale(float scale) {
+  TimeState* s = Write("Time.SetTimeScale");
+  if (!s) return;
   if (!(scale >= 0.0f) || !std::isfinite(scale)) {
-    Log::WarningF("Time: time scale must be zero or positive, got {}; keeping {}", scale, State().timeScale);
+    Log::WarningF("Time: time scale must be zero or positive, got {}; keeping {}", scale, s->timeScale);
     return;
   }
-  State().timeScale = scale;
+  s->timeScale = scale;
 }
 
 int64_t Time::FrameCount() {
-  return State().frameCount;
+  return Read().frameCount;
 }
 
 void Time::BeginFrame(float unscaledDt) {
-  TimeState& s = State();
+  TimeState* s = Write("Time.BeginFrame");
+  if (!s) return;
   if (!(unscaledDt >= 0.0f) || !std::isfinite(unscaledDt)) {
     Log::WarningF("Time: frame duration must be zero or positive, got {}; using 0", unscaledDt);
     unscaledDt = 0.0f;
   }
-  s.unscaledDeltaTime = unscaledDt;
-  s.deltaTime = unscaledDt * s.timeScale;
-  s.unscaledTime += unscaledDt;
-  s.time += s.deltaTime;
-  if (s.fixedRealTime) s.frameRealTime += unscaledDt;
-  ++s.frameCount;
+  s->unscaledDeltaTime = unscaledDt;
+  s->deltaTime = unscaledDt * s->timeScale;
+  s->unscaledTime += unscaledDt;
+  s->time += s->deltaTime;
+  if (s->fixedRealTime) s->frameRealTime += unscaledDt;
+  ++s->frameCount;
 }
 
 void Time::SetRealClock(std::shared_ptr<IRealClock> clock) {
-  State().realClock = clock ? std::move(clock) : std::make_shared<SteadyRealClock>();
+  TimeState* s = Write("Time.SetRealClock");
+  if (!s) return;
+  s->realClock = clock ? std::move(clock) : std::make_shared<SteadyRealClock>();
 }
 
 void Time::SetFixedRealTimeFromFrames(bool fixed) {
-  TimeState& s = State();
-  if (fixed && !s.fixedRealTime) s.frameRealTime = s.realClock->Now();
-  s.fixedRealTime = fixed;
+  TimeState* s = Write("Time.SetFixedRealTimeFromFrames");
+  if (!s) return;
+  if (fixed && !s->fixedRealTime) s->frameRealTime = s->realClock->Now();
+  s->fixedRealTime = fixed;
 }
 
 bool Time::FixedRealTimeFromFrames() {
-  return State().fixedRealTime;
-}
-
-void Time::Reset() {
-  State() = TimeState{};
+  return Read().fixedRealTime;
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 // - Unscaled time: UnscaledDeltaTime, UnscaledTime. The frame's time as the engine measured it.
 // - Real time: RealtimeSinceStartup, read from the real clock whenever asked, so it also moves
 //   inside a frame and while the game is paused.
-// Accumulated times are doubles so long sessions keep their precision. Main thread only.
+// Accumulated times are doubles so long sessions keep their precision. Each engine has its own
+// clock, starting at zero; with no engine running, reads give zeros (scale 1) and writes are
+// dropped with an error. Main thread only.
 #include <cstdint>
 #include <memory>
 
@@ -42,9 +44,6 @@ class Time {
   // Switching off goes back to reading the real clock.
   static void SetFixedRealTimeFromFrames(bool fixed);
   [[nodiscard]] static bool FixedRealTimeFromFrames();
-
-  // Tests: zero times and frames, scale 1, a new steady clock, frame-driven real time off.
-  static void Reset();
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 namespace engine {
 namespace {
 
+// Only for a resolved tween: it lives in the running engine's manager.
 TweenManager& Manager() {
   return TweenManager::Instance();
 }
@@ -21,7 +22,8 @@ bool RefusedAsNested(const Tween& tween, const char* operation) {
 }  // namespace
 
 Tween* TweenHandle::Get() const {
-  return Manager().Resolve(_slot, _generation);
+  TweenManager* manager = TweenManager::Current();
+  return manager ? manager->Resolve(_slot, _generation) : nullptr;
 }
 
 TweenHandle TweenHandle::SetEase(Ease ease) const {

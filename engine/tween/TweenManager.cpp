@@ -2,13 +2,22 @@
 
 #include <algorithm>
 
+#include <stdexcept>
+
+#include "engine/EngineContext.h"
 #include "engine/tween/SequenceTween.h"
 
 namespace engine {
 
+TweenManager* TweenManager::Current() {
+  EngineContext* context = CurrentContext();
+  return context ? &context->tweens : nullptr;
+}
+
 TweenManager& TweenManager::Instance() {
-  static TweenManager manager;
-  return manager;
+  TweenManager* manager = Current();
+  if (!manager) throw std::logic_error("Tweens: no engine is running; make the Engine first");
+  return *manager;
 }
 
 TweenHandle TweenManager::HandleOf(const Tween& tween) const {

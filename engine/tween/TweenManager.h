@@ -25,9 +25,14 @@ class SequenceTween;
 
 class TweenManager {
  public:
+  // The running engine's manager (each engine owns one); null with no engine running.
+  [[nodiscard]] static TweenManager* Current();
+  // The same, raising std::logic_error with no engine running. Tweens exist only inside a manager,
+  // so code acting on a live tween may use this.
   static TweenManager& Instance();
 
-  Ease defaultEase = Ease::OutQuad;
+  static constexpr Ease kDefaultEase = Ease::OutQuad;
+  Ease defaultEase = kDefaultEase;
 
   // A fresh tween from the pool, playing, with the default ease, at the end of the active list.
   template <typename T>

@@ -1,5 +1,6 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/EngineContext.h"
 #include "engine/log/Log.h"
 #include "engine/tween/PunchTween.h"
 #include "engine/tween/SequenceTween.h"
@@ -9,8 +10,11 @@
 namespace engine {
 namespace {
 
-TweenManager& Manager() {
-  return TweenManager::Instance();
+// The running engine's manager; null (with an error) when a tween is asked for with no engine.
+TweenManager* Creator(const char* call) {
+  TweenManager* manager = TweenManager::Current();
+  if (!manager) Log::ErrorF("{}: no engine is running; no tween was created", call);
+  return manager;
 }
 
 float NonNegative(float seconds) {
@@ -25,12 +29,14 @@ TweenHandle MakeValueTween(std::function<T()> getter, std::function<void(T)> set
                 TweenKindName(ValueTween<T>::kKind));
     return {};
   }
-  auto& tween = Manager().Create<ValueTween<T>>();
+  TweenManager* manager = Creator("Tweens::To");
+  if (!manager) return {};
+  auto& tween = manager->Create<ValueTween<T>>();
   tween.getter = std::move(getter);
   tween.setter = std::move(setter);
   tween.end = endValue;
   tween.duration = NonNegative(duration);
-  return Manager().HandleOf(tween);
+  return manager->HandleOf(tween);
 }
 
 }  // namespace
@@ -66,7 +72,9 @@ TweenHandle Tweens::Punch(std::function<Vector3()> getter, std::function<void(Ve
     Log::Error("Tweens::Punch: the getter or setter is empty; no tween was created");
     return {};
   }
-  auto& tween = Manager().Create<PunchTween>();
+  TweenManager* manager = Creator("Tweens::Punch");
+  if (!manager) return {};
+  auto& tween = manager->Create<PunchTween>();
   tween.getter = std::move(getter);
   tween.setter = std::move(setter);
   tween.punch = punch;
@@ -74,42 +82,53 @@ TweenHandle Tweens::Punch(std::function<Vector3()> getter, std::function<void(Ve
   tween.vibrato = vibrato;
   tween.elasticity = elasticity;
   tween.ease = Ease::Linear;
-  return Manager().HandleOf(tween);
+  return manager->HandleOf(tween);
 }
 
 SequenceHandle Tweens::Sequence() {
-  auto& sequence = Manager().Create<SequenceTween>();
+  TweenManager* manager = Creator("Tweens::Sequence");
+  if (!manager) return {};
+  auto& sequence = manager->Create<SequenceTween>();
   sequence.ease = Ease::Linear;  // a sequence's time line is not eased
-  return SequenceHandle(Manager().HandleOf(sequence));
+  return SequenceHandle(manager->HandleOf(sequence));
 }
 
 void Tweens::Update(float scaledDt, float unscaledDt) {
-  Manager().Update(scaledDt, unscaledDt);
+  if (TweenManager* manager = TweenManager::Current()) manager->Update(scaledDt, unscaledDt);
 }
 
 size_t Tweens::KillAll(bool complete) {
-  return Manager().KillAll(complete);
+  TweenManager* manager = TweenManager::Current();
+  return manager ? manager->KillAll(complete) : 0;
 }
 
 size_t Tweens::Kill(const void* target, bool complete) {
-  if (!target) return 0;
-  return Manager().KillTarget(target, complete);
+  TweenManager* manager = TweenManager::Current();
+  if (!target || !manager) return 0;
+  return manager->KillTarget(target, complete);
 }
 
 size_t Tweens::ActiveCount() {
-  return Manager().ActiveCount();
+  TweenManager* manager = TweenManager::Current();
+  return manager ? manager->ActiveCount() : 0;
 }
 
 Ease Tweens::DefaultEase() {
-  return Manager().defaultEase;
+  TweenManager* manager = TweenManager::Current();
+  return manager ? manager->defaultEase : TweenManager::kDefaultEase;
 }
 
 void Tweens::SetDefaultEase(Ease ease) {
-  Manager().defaultEase = ease;
+  if (TweenManager* manager = TweenManager::Current())
+    manager->defaultEase = ease;
+  else
+    DroppedWithoutEngine("Tweens::SetDefaultEase");
 }
 
 Tweens::PoolStats Tweens::Stats() {
-  const TweenPool& pool = Manager().Pool();
+  TweenManager* manager = TweenManager::Current();
+  if (!manager) return {0, 0};
+  const TweenPool& pool = manager->Pool();
   return {pool.Allocations(), pool.Pooled()};
 }
 

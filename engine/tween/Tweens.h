@@ -12,6 +12,9 @@
 // Failures never reach the caller of Update: a throwing getter or setter kills its tween with an
 // error in the log (a destroyed target stops its animation), and a throwing callback is logged while
 // the tween carries on.
+//
+// Each engine owns its tweens (they end with it). With no engine running, nothing is created (an
+// error in the log, an empty handle) and the rest reads as no tween at all.
 #include <concepts>
 #include <cstddef>
 #include <functional>

@@ -1,27 +1,30 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/EngineContext.h"
 #include "engine/scene/Find.h"
 
 namespace engine {
 namespace {
 
-// A checked reference: reads as empty once the dispatcher is destroyed, also across engines.
-Ref<EventSystem>& Current() {
-  static Ref<EventSystem> current;
-  return current;
+// The running engine's dispatcher reference; null with no engine running.
+Ref<EventSystem>* Current() {
+  EngineContext* context = CurrentContext();
+  return context ? &context->ui.eventSystem : nullptr;
 }
 
 }  // namespace
 
 EventSystem* EventSystem::current() {
-  if (EventSystem* es = Current().Get()) return es;
+  Ref<EventSystem>* current = Current();
+  if (!current) return nullptr;
+  if (EventSystem* es = current->Get()) return es;
   EventSystem* found = FindFirstObjectByType<EventSystem>(FindInactive::Exclude);
-  Current() = Ref<EventSystem>(found);
+  *current = Ref<EventSystem>(found);
   return found;
 }
 
 void EventSystem::SetCurrent(EventSystem* system) {
-  Current() = Ref<EventSystem>(system);
+  if (Ref<EventSystem>* current = Current()) *current = Ref<EventSystem>(system);
 }
 
 bool EventSystem::InputAllowed() {
@@ -30,11 +33,13 @@ bool EventSystem::InputAllowed() {
 }
 
 void EventSystem::Awake() {
-  if (!Current()) Current() = Ref<EventSystem>(this);
+  Ref<EventSystem>* current = Current();
+  if (current && !*current) *current = Ref<EventSystem>(this);
 }
 
 void EventSystem::OnDestroy() {
-  if (Current() == this) Current().Reset();
+  Ref<EventSystem>* current = Current();
+  if (current && *current == this) current->Reset();
 }
 
 }  // namespace engine

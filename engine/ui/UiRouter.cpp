@@ -1,10 +1,10 @@
 #include "engine/ui/UiRouter.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -17,23 +17,11 @@
 namespace engine {
 namespace {
 
-struct Press {
-  bool active = false;
-  Ref<GameObject> handler;
-  Ref<PointerArea> area;  // set when the press went to an area
-  Ref<Button> button;     // set when the press may become a click
-  Vector2 pressPosition{};
-  Vector2 lastPosition{};
-};
+using Press = UiPress;
 
-struct RouterState {
-  std::array<Press, Input::kPointerIdCount> presses;  // by pointer id
-  UiElementList list;                                 // rebuilt per press and release; keeps its buffers
-};
-
-RouterState& State() {
-  static RouterState state;
-  return state;
+UiState* State() {
+  EngineContext* context = CurrentContext();
+  return context ? &context->ui : nullptr;
 }
 
 template <typename F>
@@ -59,8 +47,7 @@ PointerEventData MakeData(const Press& press, int pointerId, Vector2 position) {
   return data;
 }
 
-GameObject* HandlerAtReference(Vector2 reference) {
-  RouterState& s = State();
+GameObject* HandlerAtReference(UiState& s, Vector2 reference) {
   s.list.Build();
   const UiElement* hit = s.list.HitTest(reference);
   return hit ? UiElementList::HandlerFor(hit->object) : nullptr;
@@ -76,10 +63,10 @@ void Cancel(Press& press, int pointerId) {
   }
 }
 
-void OnDown(int id, Vector2 position, const UiScaler& scaler) {
-  Press& press = State().presses[static_cast<size_t>(id)];
+void OnDown(UiState& s, int id, Vector2 position, const UiScaler& scaler) {
+  Press& press = s.presses[static_cast<size_t>(id)];
   if (press.active) Cancel(press, id);
-  GameObject* handler = HandlerAtReference(scaler.ScreenToReference(position));
+  GameObject* handler = HandlerAtReference(s, scaler.ScreenToReference(position));
   if (!handler) return;
   press.active = true;
   press.handler = Ref<GameObject>(handler);
@@ -96,8 +83,8 @@ void OnDown(int id, Vector2 position, const UiScaler& scaler) {
 }
 
 // A mouse move (pointer id -1) moves every mouse button held; a finger's moves only its own press.
-void OnMove(int pointerId, Vector2 position) {
-  auto& presses = State().presses;
+void OnMove(UiState& s, int pointerId, Vector2 position) {
+  auto& presses = s.presses;
   const size_t first = pointerId < 0 ? 0 : static_cast<size_t>(pointerId);
   const size_t last = pointerId < 0 ? Input::kMouseButtonCount : first + 1;
   for (size_t id = first; id < last; ++id) {
@@ -110,8 +97,8 @@ void OnMove(int pointerId, Vector2 position) {
   }
 }
 
-void OnUp(int id, Vector2 position, const UiScaler& scaler) {
-  Press& live = State().presses[static_cast<size_t>(id)];
+void OnUp(UiState& s, int id, Vector2 position, const UiScaler& scaler) {
+  Press& live = s.presses[static_cast<size_t>(id)];
   if (!live.active) return;
   Press press = live;
   live = Press{};
@@ -121,14 +108,17 @@ void OnUp(int id, Vector2 position, const UiScaler& scaler) {
   }
   Button* button = press.button.Get();
   if (!button || !EventSystem::InputAllowed()) return;
-  if (HandlerAtReference(scaler.ScreenToReference(position)) != press.handler.Get()) return;
+  if (HandlerAtReference(s, scaler.ScreenToReference(position)) != press.handler.Get()) return;
   Deliver(button, "onClick", [&] { button->Click(); });
 }
 
 }  // namespace
 
 void UiRouter::Route() {
-  auto& presses = State().presses;
+  UiState* state = State();
+  if (!state) return;
+  UiState& s = *state;
+  auto& presses = s.presses;
   auto cancelAll = [&] {
     for (size_t id = 0; id < presses.size(); ++id)
       if (presses[id].active) Cancel(presses[id], static_cast<int>(id));
@@ -152,13 +142,13 @@ void UiRouter::Route() {
     const bool validId = e.pointerId >= 0 && e.pointerId < Input::kPointerIdCount;
     switch (e.kind) {
       case PointerEvent::Down:
-        if (validId) OnDown(e.pointerId, e.position, scaler);
+        if (validId) OnDown(s, e.pointerId, e.position, scaler);
         break;
       case PointerEvent::Move:
-        if (validId || e.pointerId == Input::kMousePointerId) OnMove(e.pointerId, e.position);
+        if (validId || e.pointerId == Input::kMousePointerId) OnMove(s, e.pointerId, e.position);
         break;
       case PointerEvent::Up:
-        if (validId) OnUp(e.pointerId, e.position, scaler);
+        if (validId) OnUp(s, e.pointerId, e.position, scaler);
         break;
       case PointerEvent::Cancel:
         if (validId && presses[static_cast<size_t>(e.pointerId)].active) {
@@ -170,12 +160,9 @@ void UiRouter::Route() {
   }
 }
 
-void UiRouter::Reset() {
-  State().presses = {};
-}
-
 GameObject* UiRouter::HandlerAt(Vector2 screenPixels) {
-  return HandlerAtReference(UiScaler::FromScreen().ScreenToReference(screenPixels));
+  UiState* s = State();
+  return s ? HandlerAtReference(*s, UiScaler::FromScreen().ScreenToReference(screenPixels)) : nullptr;
 }
 
 }  // namespace engine

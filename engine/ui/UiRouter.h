@@ -13,7 +13,8 @@
 //
 // While EventSystem::InputAllowed() is false nothing is routed, and presses in flight end: their
 // areas get OnPointerUp at the last position, their buttons no click. An exception of a handler is
-// logged with the control's name and does not stop the routing. Main thread only.
+// logged with the control's name and does not stop the routing. Presses in flight belong to the
+// running engine; with none running nothing is routed. Main thread only.
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -23,8 +24,6 @@ class GameObject;
 class UiRouter {
  public:
   static void Route();
-  // Forgets presses in flight without telling anyone (a new engine, a test).
-  static void Reset();
   // The object that a press at `screenPixels` would go to now; null when none.
   [[nodiscard]] static GameObject* HandlerAt(Vector2 screenPixels);
 };

@@ -17,21 +17,17 @@
 namespace engine {
 
 void RegisterUiTypes() {
-  static const bool done = [] {
-    RegisterEngineTypes();  // the bases
-    TypeRegistry::Register<UiRect, Component>("UiRect");
-    TypeRegistry::Register<Canvas, MonoBehaviour>("Canvas");
-    TypeRegistry::Register<CanvasGroup, MonoBehaviour>("CanvasGroup");
-    TypeRegistry::Register<Text, MonoBehaviour>("Text");
-    TypeRegistry::Register<Image, MonoBehaviour>("Image");
-    TypeRegistry::Register<Button, MonoBehaviour>("Button");
-    TypeRegistry::Register<EventSystem, MonoBehaviour>("EventSystem");
-    TypeRegistry::Register<PointerArea, MonoBehaviour>("PointerArea");
-    TypeRegistry::Register<ShapeSprite, ScriptableObject>("ShapeSprite");
-    TypeRegistry::Register<PointerRipple, PointerArea>("PointerRipple");
-    return true;
-  }();
-  (void)done;
+  RegisterEngineTypes();  // the bases
+  TypeRegistry::Register<UiRect, Component>("UiRect");
+  TypeRegistry::Register<Canvas, MonoBehaviour>("Canvas");
+  TypeRegistry::Register<CanvasGroup, MonoBehaviour>("CanvasGroup");
+  TypeRegistry::Register<Text, MonoBehaviour>("Text");
+  TypeRegistry::Register<Image, MonoBehaviour>("Image");
+  TypeRegistry::Register<Button, MonoBehaviour>("Button");
+  TypeRegistry::Register<EventSystem, MonoBehaviour>("EventSystem");
+  TypeRegistry::Register<PointerArea, MonoBehaviour>("PointerArea");
+  TypeRegistry::Register<ShapeSprite, ScriptableObject>("ShapeSprite");
+  TypeRegistry::Register<PointerRipple, PointerArea>("PointerRipple");
 }
 
 }  // namespace engine

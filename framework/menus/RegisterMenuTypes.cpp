@@ -8,13 +8,9 @@
 namespace Vantro::Keldra::Common::MenuManagement {
 
 void RegisterMenuTypes() {
-  static const bool done = [] {
-    engine::RegisterEngineTypes();  // the bases below must be known first
-    engine::TypeRegistry::Register<Menu<>, engine::MonoBehaviour>("Menu");
-    engine::TypeRegistry::Register<MenuManager, engine::MonoBehaviour>("MenuManager");
-    return true;
-  }();
-  (void)done;
+  engine::RegisterEngineTypes();  // the bases below must be known first
+  engine::TypeRegistry::Register<Menu<>, engine::MonoBehaviour>("Menu");
+  engine::TypeRegistry::Register<MenuManager, engine::MonoBehaviour>("MenuManager");
 }
 
 }  // namespace Vantro::Keldra::Common::MenuManagement

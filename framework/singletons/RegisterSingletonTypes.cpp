@@ -10,18 +10,13 @@
 namespace Vantro::Keldra::Common {
 
 void RegisterSingletonTypes() {
-  static const bool done = [] {
-    using namespace Utility;
-    engine::RegisterEngineTypes();  // the bases below must be known first
-    // The singleton bases are templates and store nothing: each class registers over MonoBehaviour.
-    engine::TypeRegistry::Register<GlobalComponentSurrogate, engine::MonoBehaviour>(
-        "GlobalComponentSurrogate");
-    engine::TypeRegistry::Register<SceneComponentSurrogate, engine::MonoBehaviour>("SceneComponentSurrogate");
-    engine::TypeRegistry::Register<InitActionComponent, engine::MonoBehaviour>("InitActionComponent");
-    engine::TypeRegistry::Register<DestroyOnInit, InitActionComponent>("DestroyOnInit");
-    return true;
-  }();
-  (void)done;
+  using namespace Utility;
+  engine::RegisterEngineTypes();  // the bases below must be known first
+  // The singleton bases are templates and store nothing: each class registers over MonoBehaviour.
+  engine::TypeRegistry::Register<GlobalComponentSurrogate, engine::MonoBehaviour>("GlobalComponentSurrogate");
+  engine::TypeRegistry::Register<SceneComponentSurrogate, engine::MonoBehaviour>("SceneComponentSurrogate");
+  engine::TypeRegistry::Register<InitActionComponent, engine::MonoBehaviour>("InitActionComponent");
+  engine::TypeRegistry::Register<DestroyOnInit, InitActionComponent>("DestroyOnInit");
 }
 
 }  // namespace Vantro::Keldra::Common

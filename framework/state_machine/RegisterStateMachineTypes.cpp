@@ -8,15 +8,11 @@
 namespace Vantro::Keldra::StateMachine {
 
 void RegisterStateMachineTypes() {
-  static const bool done = [] {
-    engine::RegisterEngineTypes();  // the bases below must be known first
-    engine::TypeRegistry::Register<State, engine::MonoBehaviour>("State");
-    // Qualified: the game's own machine is stored as "StateMachine".
-    engine::TypeRegistry::Register<StateMachine, engine::MonoBehaviour>(
-        "Vantro.Keldra.StateMachine.StateMachine");
-    return true;
-  }();
-  (void)done;
+  engine::RegisterEngineTypes();  // the bases below must be known first
+  engine::TypeRegistry::Register<State, engine::MonoBehaviour>("State");
+  // Qualified: the game's own machine is stored as "StateMachine".
+  engine::TypeRegistry::Register<StateMachine, engine::MonoBehaviour>(
+      "Vantro.Keldra.StateMachine.StateMachine");
 }
 
 }  // namespace Vantro::Keldra::StateMachine

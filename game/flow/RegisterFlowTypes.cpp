@@ -11,17 +11,13 @@
 namespace Vantro::Game {
 
 void RegisterFlowTypes() {
-  static const bool done = [] {
-    using Keldra::StateMachine::State;
-    Keldra::StateMachine::RegisterStateMachineTypes();  // the bases below must be known first
-    engine::TypeRegistry::Register<StateMachine, Keldra::StateMachine::StateMachine>("StateMachine");
-    engine::TypeRegistry::Register<TapToPlayState, State>("TapToPlayState");
-    engine::TypeRegistry::Register<GameplayState, State>("GameplayState");
-    engine::TypeRegistry::Register<WinState, State>("WinState");
-    engine::TypeRegistry::Register<States, engine::MonoBehaviour>("States");
-    return true;
-  }();
-  (void)done;
+  using Keldra::StateMachine::State;
+  Keldra::StateMachine::RegisterStateMachineTypes();  // the bases below must be known first
+  engine::TypeRegistry::Register<StateMachine, Keldra::StateMachine::StateMachine>("StateMachine");
+  engine::TypeRegistry::Register<TapToPlayState, State>("TapToPlayState");
+  engine::TypeRegistry::Register<GameplayState, State>("GameplayState");
+  engine::TypeRegistry::Register<WinState, State>("WinState");
+  engine::TypeRegistry::Register<States, engine::MonoBehaviour>("States");
 }
 
 }  // namespace Vantro::Game

@@ -26,20 +26,16 @@ void RegisterOnce(std::string_view name) {
 }  // namespace
 
 void RegisterScreenAndRewardTypes() {
-  static const bool done = [] {
-    engine::RegisterEngineTypes();
-    engine::RegisterRenderTypes();             // LegacyAnimation
-    engine::RegisterUiTypes();                 // Button, Image, Text, EventSystem
-    Keldra::Common::RegisterFrameworkTypes();  // Module
-    // The singleton base is a template that stores nothing: UiManager registers over MonoBehaviour.
-    RegisterOnce<UiManager, engine::MonoBehaviour>("UiManager");
-    RegisterOnce<RewardedManager, engine::MonoBehaviour>("RewardedManager");
-    RegisterOnce<RewardedPopUp, engine::MonoBehaviour>("RewardedPopUp");
-    RegisterOnce<BonusBarUI, engine::MonoBehaviour>("BonusBarUI");
-    RegisterOnce<Core::GameConfig, Keldra::Common::ModuleManagement::Module>(Core::GameConfig::TypeName);
-    return true;
-  }();
-  (void)done;
+  engine::RegisterEngineTypes();
+  engine::RegisterRenderTypes();             // LegacyAnimation
+  engine::RegisterUiTypes();                 // Button, Image, Text, EventSystem
+  Keldra::Common::RegisterFrameworkTypes();  // Module
+  // The singleton base is a template that stores nothing: UiManager registers over MonoBehaviour.
+  RegisterOnce<UiManager, engine::MonoBehaviour>("UiManager");
+  RegisterOnce<RewardedManager, engine::MonoBehaviour>("RewardedManager");
+  RegisterOnce<RewardedPopUp, engine::MonoBehaviour>("RewardedPopUp");
+  RegisterOnce<BonusBarUI, engine::MonoBehaviour>("BonusBarUI");
+  RegisterOnce<Core::GameConfig, Keldra::Common::ModuleManagement::Module>(Core::GameConfig::TypeName);
 }
 
 }  // namespace Vantro::Game

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/data/FieldsFwd.h"
-#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "levels/databases/SceneLevelDatabase.h"
 #include "levels/levels/SceneLevel.h"
 #include "levels/loaders/LevelLoader.h"

@@ -15,6 +15,7 @@
 #include "engine/random/Random.h"
 #include "engine/time/RealClock.h"
 #include "engine/time/Time.h"
+#include "framework/FrameworkTypes.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
 #include "framework/events/AdEvents.h"
@@ -73,6 +74,10 @@ struct Transcript {
 
 class AdsTest : public testsupport::EngineTest {
  protected:
+  void RegisterTypes() override {
+    Vantro::Keldra::Common::RegisterFrameworkTypes();
+    RegisterAdsTypes();
+  }
   void SetUp() override {
     EventBusConfigModule::ResetInstanceForTests();
     EngineTest::SetUp();
@@ -82,8 +87,6 @@ class AdsTest : public testsupport::EngineTest {
     engine::Time::SetFixedRealTimeFromFrames(false);
     engine::Time::SetFixedRealTimeFromFrames(true);
     engine::Resources::SetRoots({});  // only the registry below: the shipped one needs every class
-    RegisterAdsTypes();
-    engine::Random::Reset();
     _busConfig = std::make_unique<EventBusConfigModule>();
     engine::ReadContext ctx("bus config");
     engine::TypeRegistry::ReadFields(*engine::TypeRegistry::Find(typeid(EventBusConfigModule)),
@@ -97,12 +100,16 @@ class AdsTest : public testsupport::EngineTest {
 
   void TearDown() override {
     EngineTest::TearDown();
-    engine::Resources::SetRoots({});
     EventBusConfigModule::ResetInstanceForTests();
   }
 
   // The engine of the test; a fixture that loads shipped scenes names the assets here.
-  virtual engine::EngineOptions Options() { return {}; }
+  // Every test draws the same sequence: the engine is seeded with 0.
+  virtual engine::EngineOptions Options() {
+    engine::EngineOptions options;
+    options.randomSeed = 0;
+    return options;
+  }
 
   // Public, so tables of cases can act through the fixture.
  public:

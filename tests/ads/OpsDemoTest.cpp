@@ -143,7 +143,7 @@ TEST_F(OpsDemoTest, CallbacksKeptAfterTheDemoIsGoneDoNothing) {
 class DemoSceneTest : public AdsTest {
  protected:
   engine::EngineOptions Options() override {
-    engine::EngineOptions options;
+    engine::EngineOptions options = AdsTest::Options();
     options.assetsDir = DIGEST_ASSETS_DIR;
     options.buildScenes = {"Scenes/AdsDemo.json"};
     return options;

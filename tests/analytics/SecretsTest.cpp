@@ -23,9 +23,11 @@ class Receiver : public engine::MonoBehaviour, public sdk::IConversionDataReceiv
 
 class SecretsTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
+  void RegisterTypes() override {
     sdk::RegisterSdkTypes();
     WaveloSDK::RegisterAnalyticsTypes();
+  }
+  void SetUp() override {
     engine::EngineOptions options;
     options.assetsDir = DIGEST_ASSETS_DIR;
     MakeEngine(std::move(options));

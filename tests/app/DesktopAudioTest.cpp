@@ -55,7 +55,6 @@ class DesktopAudioTest : public testsupport::EngineTest {
     blip.noteSeconds = 0.02f;  // shorter than what one frame queues
   }
   void TearDown() override {
-    engine::Screen::Reset();
     engine::Audio::SetMixer(nullptr);
     EngineTest::TearDown();
   }

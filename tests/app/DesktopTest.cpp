@@ -197,7 +197,7 @@ TEST_F(DesktopInputTest, ClosingTheWindowAsksTheApplicationToQuit) {
   close.window.event = SDL_WINDOWEVENT_CLOSE;
   input.Handle(close);
   EXPECT_TRUE(engine::Application::QuitRequested());
-  engine::Application::Reset();
+  MakeEngine({});
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   input.Handle(quit);
@@ -233,10 +233,6 @@ class DesktopWindowTest : public testsupport::EngineTest {
     options.windowWidth = 300;
     options.windowHeight = 400;
     options.screenshotFile = (dir.Path() / "window.png").string();
-  }
-  void TearDown() override {
-    engine::Screen::Reset();
-    EngineTest::TearDown();
   }
 
   ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};

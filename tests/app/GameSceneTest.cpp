@@ -9,8 +9,8 @@
 #include "app/Autoplayer.h"
 #include "app/GameReadout.h"
 #include "app/Registration.h"
-#include "engine/app/Application.h"
 #include "engine/Engine.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -19,8 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/event_bus/EventBus.h"
-#include "game/events/GameFlowEvents.h"
 #include "game/digestion/Bowel.h"
+#include "game/events/GameFlowEvents.h"
 #include "game/flow/StateMachine.h"
 #include "game/flow/States.h"
 #include "game/score/ScoreManager.h"
@@ -38,12 +38,11 @@ class GameSceneTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     Forget();
-    digest::app::RegisterAllTypes();
-    digest::app::InstallStartupHooks();
     engine::EngineOptions options;
     options.assetsDir = DIGEST_ASSETS_DIR;
     MakeEngine(std::move(options));
-    engine::Input::Reset();
+    digest::app::RegisterAllTypes();
+    digest::app::InstallStartupHooks();
     engine->Start();
     for (int i = 0; i < 600 && !engine::FindFirstObjectByType<UiManager>(); ++i) Frames(1, kDt);
     Frames(3, kDt);  // the screen's components start, the first level is placed
@@ -58,8 +57,6 @@ class GameSceneTest : public testsupport::EngineTest {
     Vantro::Game::ScoreManager::ResetStaticsForTests();
     UiManager::ResetStaticsForTests();
     Vantro::Game::States::ResetStaticsForTests();
-    engine::Engine::ClearStartupHooks();
-    engine::Application::Reset();
   }
 
   static UiManager& Screen() { return *engine::FindFirstObjectByType<UiManager>(); }

@@ -48,8 +48,8 @@ TEST(SdkOptionsTest, FlagsAndTheirValues) {
 
 class SdkSetupTest : public testsupport::EngineTest {
  protected:
+  void RegisterTypes() override { sdk::RegisterSdkTypes(); }
   void SetUp() override {
-    sdk::RegisterSdkTypes();
     engine::EngineOptions options;
     options.assetsDir = DIGEST_ASSETS_DIR;
     MakeEngine(std::move(options));

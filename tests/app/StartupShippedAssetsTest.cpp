@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/Registration.h"
-#include "engine/app/Application.h"
 #include "engine/Engine.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Find.h"
@@ -57,14 +57,13 @@ std::vector<Bowel*> TracksOf(const engine::GameObject* level) {
 class StartupShippedAssetsTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    testsupport::EngineTest::SetUp();
     Forget();
-    digest::app::RegisterAllTypes();
-    digest::app::InstallStartupHooks();
     engine::EngineOptions options;
     options.assetsDir = DIGEST_ASSETS_DIR;
     options.realTimeFromFrames = false;
     MakeEngine(std::move(options));
+    digest::app::RegisterAllTypes();
+    digest::app::InstallStartupHooks();
     clock = std::make_shared<engine::ManualRealClock>(0.0);
     engine::Time::SetRealClock(clock);
   }
@@ -117,8 +116,6 @@ class StartupShippedAssetsTest : public testsupport::EngineTest {
     PrefabLevelLoader::ResetInstanceForTests();
     Vantro::Game::Core::GameConfig::ResetInstanceForTests();
     EventBus<SplashScreenLifetimeEvent>::Listeners.clear();
-    engine::Engine::ClearStartupHooks();
-    engine::Application::Reset();
   }
 
   std::shared_ptr<engine::ManualRealClock> clock;

@@ -6,18 +6,12 @@
 
 #include "engine/app/Screen.h"
 #include "engine/log/Log.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-class ApplicationTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Application::Reset();
-    Screen::Reset();
-  }
-  void TearDown() override { SetUp(); }
-};
+using ApplicationTest = testsupport::EngineTest;
 
 TEST_F(ApplicationTest, PlatformNamesRoundTrip) {
   struct Case {
@@ -60,7 +54,7 @@ TEST_F(ApplicationTest, DefaultsDescribeThisBuild) {
   EXPECT_EQ(Screen::Dpi(), 326.0f);
 }
 
-TEST_F(ApplicationTest, SettersAreReadBackAndResetRestores) {
+TEST_F(ApplicationTest, SettersAreReadBackAndANewEngineStartsFromTheDefaults) {
   Application::SetPlatform(RuntimePlatform::Android);
   Application::SetIsEditor(true);
   Application::SetIsDebugBuild(!Application::IsDebugBuild());
@@ -72,7 +66,7 @@ TEST_F(ApplicationTest, SettersAreReadBackAndResetRestores) {
   EXPECT_EQ(Application::TargetFrameRate(), 60);
   EXPECT_EQ(Application::DataPath(), "/tmp/digest-assets");
 
-  Application::Reset();
+  MakeEngine({});
   EXPECT_NE(Application::Platform(), RuntimePlatform::Android);
   EXPECT_FALSE(Application::IsEditor());
   EXPECT_NE(Application::IsDebugBuild(), debug);

@@ -6,12 +6,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/SceneData.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/Find.h"
-#include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneData.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/StoreTestSupport.h"
 #include "tests/support/EngineFixture.h"

@@ -19,7 +19,9 @@ class TestAsset : public ScriptableObject {
  public:
   int value = 0;
   Ref<TestAsset> other;
-  static void DescribeFields(Fields<TestAsset>& f) { f.Add("value", &TestAsset::value).Add("other", &TestAsset::other); }
+  static void DescribeFields(Fields<TestAsset>& f) {
+    f.Add("value", &TestAsset::value).Add("other", &TestAsset::other);
+  }
 };
 
 class TestLinker : public MonoBehaviour {
@@ -46,9 +48,11 @@ class TestLinker : public MonoBehaviour {
 
 class DataTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
+  void RegisterTypes() override {
     TypeRegistry::Register<TestAsset, ScriptableObject>("TestAsset");
     TypeRegistry::Register<TestLinker, MonoBehaviour>("TestLinker");
+  }
+  void SetUp() override {
     EngineOptions options;
     options.assetsDir = Fixture("engine");
     options.buildScenes = {"scenes/Linked.json", "scenes/Other.json"};
@@ -126,12 +130,13 @@ TEST_P(BadSceneTest, FailsWithTheFileAndPlaceAndLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSceneTest,
-    ::testing::Values(BadScene{"scenes/Malformed.json", "not valid JSON"},
-                      BadScene{"scenes/UnknownType.json", "/objects/1/components/0: unknown type 'NoSuchComponent'"},
-                      BadScene{"scenes/UnknownField.json", "/fields/speeed: unknown field 'speeed' of TestLinker"},
-                      BadScene{"scenes/Dangling.json", "/fields/other: no object with id 99 in this file"},
-                      BadScene{"scenes/WrongKind.json", "/fields/count: expected an integer"},
-                      BadScene{"scenes/Missing.json", "cannot open"}));
+    ::testing::Values(
+        BadScene{"scenes/Malformed.json", "not valid JSON"},
+        BadScene{"scenes/UnknownType.json", "/objects/1/components/0: unknown type 'NoSuchComponent'"},
+        BadScene{"scenes/UnknownField.json", "/fields/speeed: unknown field 'speeed' of TestLinker"},
+        BadScene{"scenes/Dangling.json", "/fields/other: no object with id 99 in this file"},
+        BadScene{"scenes/WrongKind.json", "/fields/count: expected an integer"},
+        BadScene{"scenes/Missing.json", "cannot open"}));
 
 TEST_F(DataTest, ResourcesLoadEveryObjectOfANameAcrossRoots) {
   auto all = Resources::LoadAll<TestAsset>("Config");
@@ -155,7 +160,8 @@ TEST_F(DataTest, InstantiatedTemplatesRemapInnerReferencesAndKeepOuterOnes) {
   Frames(1);
   GameObject* widget = Resources::Load<GameObject>("Widget");
   ASSERT_NE(widget, nullptr);
-  EXPECT_EQ(FindFirstObjectByType<TestLinker>()->gameObject()->Name(), "OtherRoot") << "templates are not found";
+  EXPECT_EQ(FindFirstObjectByType<TestLinker>()->gameObject()->Name(), "OtherRoot")
+      << "templates are not found";
   GameObject* a = Instantiate(widget);
   GameObject* b = Instantiate(widget);
   auto* la = a->GetComponent<TestLinker>();

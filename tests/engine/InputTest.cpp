@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-class InputTest : public ::testing::Test {
- protected:
-  void SetUp() override { Input::Reset(); }
-  void TearDown() override { Input::Reset(); }
-};
+using InputTest = testsupport::EngineTest;
 
 // One switch (a key or a button) seen through its three reads, with its two injections.
 struct Switch {
@@ -67,7 +64,7 @@ TEST_F(InputTest, EdgesAcrossFrames) {
   };
   for (const Switch& sw : Switches()) {
     for (const Scenario& scenario : scenarios) {
-      Input::Reset();
+      MakeEngine({});  // nothing held, no events
       int index = 0;
       for (const Frame& frame : scenario.frames) {
         for (const char* e = frame.events; *e; ++e) sw.inject(*e == 'D');
@@ -178,12 +175,12 @@ TEST_F(InputTest, ButtonsOutsideTheRangeAreRefused) {
   EXPECT_EQ(log->Count("is not one of 0..2"), 2u);
 }
 
-TEST_F(InputTest, ResetForgetsEverything) {
+TEST_F(InputTest, ANewEngineForgetsEverything) {
   Input::InjectKeyDown(KeyCode::Escape);
   Input::InjectPointerDown(0, {4, 4});
   Input::BeginFrame();
   Input::InjectPointerMove({5, 5});
-  Input::Reset();
+  MakeEngine({});
   Input::BeginFrame();
   EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
   EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));

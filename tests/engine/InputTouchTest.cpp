@@ -9,15 +9,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-class InputTouchTest : public ::testing::Test {
- protected:
-  void SetUp() override { Input::Reset(); }
-  void TearDown() override { Input::Reset(); }
-};
+using InputTouchTest = testsupport::EngineTest;
 
 const char* PhaseName(TouchPhase phase) {
   switch (phase) {
@@ -111,7 +108,7 @@ TEST_F(InputTouchTest, EachFingerIsReportedOncePerFrameWithItsPhase) {
         {{}, {"1:Stationary@5,0"}}}},
   };
   for (const TouchScenario& scenario : scenarios) {
-    Input::Reset();
+    MakeEngine({});  // no finger down, no events
     int index = 0;
     for (const TouchFrame& frame : scenario.frames) {
       for (const TouchEvent& e : frame.events) Inject(e);

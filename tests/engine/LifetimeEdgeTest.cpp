@@ -112,7 +112,7 @@ TEST_F(LifetimeEdgeTest, DeactivatingFromOnEnableLeavesEveryComponentDisabled) {
 }
 
 TEST_F(LifetimeEdgeTest, SceneObjectsParentedUnderPersistentOnesSurviveALoad) {
-  SceneManager::sceneReader = [](SceneData&, const std::string&) {};
+  SceneManager::SetSceneReader([](SceneData&, const std::string&) {});
   GameObject* keeper = GameObject::Create("keeper");
   DontDestroyOnLoad(keeper);
   GameObject* child = GameObject::Create("child");
@@ -139,7 +139,7 @@ TEST_F(LifetimeEdgeTest, ASiblingDestroyedFromOnDisableLeavesTheOthersTheirOnDis
 }
 
 TEST_F(LifetimeEdgeTest, ObjectsMadeWhileTheirSceneUnloadsAreDestroyedWithIt) {
-  SceneManager::sceneReader = [](SceneData&, const std::string&) {};
+  SceneManager::SetSceneReader([](SceneData&, const std::string&) {});
   Actor* a = MakeActor(GameObject::Create("maker"), "a");
   a->onDestroy = [](Actor*) { MakeActor(GameObject::Create("late"), "late"); };
   SceneManager::LoadScene("Next.json");

@@ -8,29 +8,41 @@
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStoreBackend.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-class PlayerPrefsTest : public ::testing::Test {
+// Hands the engine store's commits to a table the test keeps, so they outlive the engine.
+class KeptBackend final : public StoreBackend {
+ public:
+  explicit KeptBackend(MemoryStoreBackend& kept) : _kept(kept) {}
+  StoreContents LoadAll() override { return _kept.LoadAll(); }
+  StoreCommitResult Commit(const StoreCommit& commit) override { return _kept.Commit(commit); }
+  std::string Location() const override { return _kept.Location(); }
+
+ private:
+  MemoryStoreBackend& _kept;
+};
+
+// An engine whose store commits into `backend`.
+class PlayerPrefsTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    auto owned = std::make_unique<MemoryStoreBackend>();
-    backend = owned.get();
-    store = std::make_unique<KeyValueStore>(std::move(owned));
-    previous = PlayerPrefs::Current();
+    auto owned = std::make_unique<KeyValueStore>(std::make_unique<KeptBackend>(*backend));
+    store = owned.get();
+    EngineOptions options;
+    options.store = std::move(owned);
+    MakeEngine(std::move(options));
   }
-  void TearDown() override { PlayerPrefs::SetCurrent(previous); }
 
-  ScopedLogCapture log;
-  MemoryStoreBackend* backend = nullptr;
-  std::unique_ptr<KeyValueStore> store;
-  KeyValueStore* previous = nullptr;
+  std::unique_ptr<MemoryStoreBackend> kept = std::make_unique<MemoryStoreBackend>();
+  MemoryStoreBackend* backend = kept.get();
+  KeyValueStore* store = nullptr;  // the engine's
 };
 
 TEST_F(PlayerPrefsTest, CallsGoToTheCurrentStore) {
-  PlayerPrefs::SetCurrent(store.get());
-  EXPECT_EQ(PlayerPrefs::Current(), store.get());
+  EXPECT_EQ(PlayerPrefs::Current(), store);
   PlayerPrefs::SetInt("i", 4);
   PlayerPrefs::SetFloat("f", 1.5f);
   PlayerPrefs::SetString("s", "text");
@@ -53,9 +65,9 @@ TEST_F(PlayerPrefsTest, CallsGoToTheCurrentStore) {
 }
 
 TEST_F(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndEachWriteIsDroppedWithOneError) {
-  PlayerPrefs::SetCurrent(store.get());
   PlayerPrefs::SetInt("kept", 1);
-  PlayerPrefs::SetCurrent(nullptr);
+  engine.reset();  // commits, and no store is open any more
+  EXPECT_EQ(PlayerPrefs::Current(), nullptr);
 
   EXPECT_FALSE(PlayerPrefs::HasKey("kept"));
   EXPECT_EQ(PlayerPrefs::GetInt("kept", 7), 7);
@@ -84,7 +96,8 @@ TEST_F(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndEachWriteIsDroppedWithO
     EXPECT_EQ(log->Entries()[0].severity, LogSeverity::Error);
     EXPECT_EQ(log->Entries()[0].text, c.expected);
   }
-  EXPECT_EQ(store->GetInt("kept"), 1) << "nothing reached the store that is no longer current";
+  EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"kept", 1}}))
+      << "nothing reached the store that is no longer current";
 }
 
 }  // namespace

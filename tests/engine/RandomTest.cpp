@@ -10,14 +10,19 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-class RandomTest : public ::testing::Test {
+// Every test starts from the same sequence: a new engine seeded with 0.
+class RandomTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override { Random::Reset(); }
-  void TearDown() override { Random::Reset(); }
+  void SetUp() override {
+    EngineOptions options;
+    options.randomSeed = 0;
+    MakeEngine(std::move(options));
+  }
 };
 
 // Expected words were worked out by hand (32-bit wrap-around) outside the code under test.

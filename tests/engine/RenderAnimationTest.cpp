@@ -23,6 +23,7 @@ AnimationClip ScaleClip(std::string name, AnimationWrapMode mode) {
 
 class RenderAnimationTest : public testsupport::EngineTest {
  protected:
+  void RegisterTypes() override { RegisterRenderTypes(); }
   LegacyAnimation* MakeAnimation(std::vector<AnimationClip> clips, bool playAutomatically = false) {
     GameObject* go = GameObject::Create("Label");
     go->SetActive(false);
@@ -125,7 +126,6 @@ TEST_F(RenderAnimationTest, MissingClipsAndUnboundChannelsAreReported) {
 }
 
 TEST_F(RenderAnimationTest, ClipsReadFromDataPlayAutomaticallyWhenEnabled) {
-  RegisterRenderTypes();
   testsupport::TempDir dir;
   std::filesystem::create_directories(dir.Path() / "Scenes");
   std::ofstream(dir.Path() / "Scenes" / "Anim.json")

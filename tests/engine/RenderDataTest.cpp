@@ -36,8 +36,8 @@ constexpr const char* kResting = R"({"assets": [{"id": 1, "type": "Material", "n
 
 class RenderDataTest : public testsupport::EngineTest {
  protected:
+  void RegisterTypes() override { RegisterRenderTypes(); }
   void SetUp() override {
-    RegisterRenderTypes();
     std::filesystem::create_directories(dir.Path() / "Scenes");
     std::filesystem::create_directories(dir.Path() / "Resources");
     std::ofstream(dir.Path() / "Scenes" / "Game.json") << kScene;

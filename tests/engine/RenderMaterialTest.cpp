@@ -16,8 +16,8 @@ namespace {
 
 class RenderMaterialTest : public testsupport::EngineTest {
  protected:
+  void RegisterTypes() override { RegisterRenderTypes(); }
   void SetUp() override {
-    RegisterRenderTypes();
     EngineOptions options;
     options.assetsDir = dir.Path();
     MakeEngine(std::move(options));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/SceneData.h"
+#include "engine/core/SceneData.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -15,7 +15,7 @@ class SceneLoadEdgeTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    SceneManager::sceneReader = [](SceneData&, const std::string&) {};
+    SceneManager::SetSceneReader([](SceneData&, const std::string&) {});
   }
   static std::vector<std::string> Loaded() {
     std::vector<std::string> out;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneData.h"
 #include "engine/data/DataError.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 

@@ -6,14 +6,20 @@
 #include <memory>
 
 #include "engine/log/Log.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-class TimeTest : public ::testing::Test {
+// Each test runs on a new engine's clock, with real time read from the real clock.
+class TimeTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override { Time::Reset(); }
-  void TearDown() override { Time::Reset(); }
+  void SetUp() override { NewEngine(); }
+  void NewEngine() {
+    EngineOptions options;
+    options.realTimeFromFrames = false;
+    MakeEngine(std::move(options));
+  }
 };
 
 TEST_F(TimeTest, FramesAccumulateScaledAndUnscaledTime) {
@@ -120,11 +126,11 @@ TEST_F(TimeTest, NullClockFallsBackToASteadyClock) {
   EXPECT_LT(Time::RealtimeSinceStartup(), 60.0);
 }
 
-TEST_F(TimeTest, ResetRestoresTheStartingClock) {
+TEST_F(TimeTest, ANewEngineStartsFromTheStartingClock) {
   Time::SetTimeScale(4.0f);
   Time::BeginFrame(1.0f);
   Time::SetFixedRealTimeFromFrames(true);
-  Time::Reset();
+  NewEngine();
   EXPECT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_EQ(Time::FrameCount(), 0);
   EXPECT_EQ(Time::DeltaTime(), 0.0f);

@@ -18,16 +18,11 @@ class TweenTransformTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Tweens::KillAll();
     parent = GameObject::Create("Parent")->transform();
     parent->SetLocalPosition({10, 0, 0});
     parent->SetLocalScale({2, 2, 2});
     child = GameObject::Create("Child")->transform();
     child->SetParent(parent, false);
-  }
-  void TearDown() override {
-    Tweens::KillAll();
-    EngineTest::TearDown();
   }
   static void Step(float dt) { Tweens::Update(dt, dt); }
   Transform* parent = nullptr;

@@ -2,16 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/SceneData.h"
 #include "engine/data/DataError.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Button.h"
 #include "engine/signal/CallbackList.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRouter.h"
 #include "engine/ui/UiTypes.h"
@@ -39,14 +39,15 @@ struct Recorder {
 
 class UiCallbackListTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
+  void RegisterTypes() override {
     RegisterUiTypes();
     TypeRegistry::Register<UiTestCounter, MonoBehaviour>("UiTestCounter");
+  }
+  void SetUp() override {
     EngineOptions options;
     options.assetsDir = Fixture("engine");
     options.buildScenes = {"ui/ClickScene.json"};
     MakeEngine(std::move(options));
-    UiRouter::Reset();
   }
   static void Tap(Vector2 at) {
     Input::InjectPointerDown(0, at);

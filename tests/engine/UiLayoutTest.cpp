@@ -196,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(UiScalerSizeTest, RefusesAnEmptyWindowAndKeepsTheLastSize) {
+using UiScalerSizeTest = testsupport::EngineTest;
+
+TEST_F(UiScalerSizeTest, RefusesAnEmptyWindowAndKeepsTheLastSize) {
   ScopedLogCapture log;
   UiScaler scaler(540, 960);
   scaler.SetWindowSize(0, 960);
@@ -207,7 +209,6 @@ TEST(UiScalerSizeTest, RefusesAnEmptyWindowAndKeepsTheLastSize) {
   Screen::SetWidth(2160);
   Screen::SetHeight(1920);
   EXPECT_FLOAT_EQ(UiScaler::FromScreen().Viewport().x, 540.0f);
-  Screen::Reset();
 }
 
 }  // namespace

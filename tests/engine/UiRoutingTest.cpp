@@ -42,13 +42,6 @@ class UiRoutingTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     RegisterUiTypes();
-    Screen::Reset();
-    UiRouter::Reset();
-  }
-  void TearDown() override {
-    Screen::Reset();
-    UiRouter::Reset();
-    EngineTest::TearDown();
   }
 
   static GameObject* MakeCanvas(const char* name = "Canvas", int order = 0) {

@@ -41,16 +41,9 @@ class UiTouchRoutingTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     RegisterUiTypes();
-    Screen::Reset();
-    UiRouter::Reset();
     canvas = GameObject::Create("Canvas");
     canvas->AddComponent<UiRect>();
     canvas->AddComponent<Canvas>();
-  }
-  void TearDown() override {
-    Screen::Reset();
-    UiRouter::Reset();
-    EngineTest::TearDown();
   }
 
   // A control pinned to the bottom-left corner of the canvas at `r` (the screen is 1080 x 1920).

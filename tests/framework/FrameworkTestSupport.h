@@ -1,6 +1,7 @@
 #pragma once
 // Start-up as the application does it, for tests: a "ModuleRegistry" resource and the start-up
-// hook. The fixture forgets every registration and resource afterwards, so test order is free.
+// hook, on an engine of each test's own (so registrations and resources go with it); the bus
+// configuration singleton is forgotten between tests, so test order is free.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "framework/event_bus/EventBusConfigModule.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
+#include "tests/support/EngineFixture.h"
 
 namespace framework_test {
 
@@ -44,10 +46,16 @@ inline void Bootstrap(const std::vector<Module*>& modules) {
   Bootstrapper::StartupHook();
 }
 
-class FrameworkTest : public ::testing::Test {
+class FrameworkTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override { Forget(); }
-  void TearDown() override { Forget(); }
+  void SetUp() override {
+    Forget();
+    EngineTest::SetUp();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Forget();
+  }
 
   // Registers an event bus configuration with the given stored fields (JSON object).
   EventBusConfigModule& RegisterBusConfig(std::string_view storedFields = "{}") {
@@ -58,10 +66,7 @@ class FrameworkTest : public ::testing::Test {
   }
 
  private:
-  static void Forget() {
-    engine::Resources::Clear();
-    EventBusConfigModule::ResetInstanceForTests();
-  }
+  static void Forget() { EventBusConfigModule::ResetInstanceForTests(); }
 
   std::unique_ptr<EventBusConfigModule> _config;
 };

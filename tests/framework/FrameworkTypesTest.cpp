@@ -20,20 +20,7 @@ using Vantro::Keldra::Common::Core::KeldraCommonException;
 
 const std::filesystem::path kFixtures = std::filesystem::path(DIGEST_FIXTURES_DIR) / "framework";
 
-class FrameworkTypesTest : public framework_test::FrameworkTest {
- protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    _roots = engine::Resources::Roots();
-  }
-  void TearDown() override {
-    FrameworkTest::TearDown();
-    engine::Resources::SetRoots(_roots);
-  }
-
- private:
-  std::vector<std::filesystem::path> _roots;
-};
+using FrameworkTypesTest = framework_test::FrameworkTest;
 
 TEST_F(FrameworkTypesTest, RegistersStoredFieldsOnce) {
   RegisterFrameworkTypes();

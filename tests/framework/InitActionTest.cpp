@@ -6,10 +6,10 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
-#include "framework/singletons/RegisterSingletonTypes.h"
-#include "tests/support/EngineFixture.h"
 #include "framework/singletons/DestroyOnInit.h"
 #include "framework/singletons/InitActionComponent.h"
+#include "framework/singletons/RegisterSingletonTypes.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -122,11 +122,11 @@ TEST_F(InitActionTest, DestroyOnInitWithItsDefaultsRemovesItsObjectAtTheFirstSta
 }
 
 TEST_F(InitActionTest, DestroyOnInitReadsItsStoredFields) {
-  Vantro::Keldra::Common::RegisterSingletonTypes();
   engine::EngineOptions options;
   options.assetsDir = Fixture("singletons");
   options.buildScenes = {"Scenes/Doomed.json"};
   MakeEngine(std::move(options));
+  Vantro::Keldra::Common::RegisterSingletonTypes();
   engine::SceneManager::LoadScene(0);
   Frames(1);
   ASSERT_TRUE(engine::SceneManager::GetActiveScene().isLoaded());

@@ -193,13 +193,13 @@ TEST(MenuEventTest, CallbacksRunInOrderAndAreRemovedById) {
 
 // A concrete menu registers over "Menu"; the manager's data names its menus by reference.
 TEST_F(MenuTest, ManagerReadsItsStoredFields) {
-  Vantro::Keldra::Common::MenuManagement::RegisterMenuTypes();
-  engine::TypeRegistry::Register<MenuA, Menu<>>("MenuTestA");
-  engine::TypeRegistry::Register<MenuB, Menu<>>("MenuTestB");
   engine::EngineOptions options;
   options.assetsDir = Fixture("menus");
   options.buildScenes = {"Scenes/Menus.json"};
   MakeEngine(std::move(options));
+  Vantro::Keldra::Common::MenuManagement::RegisterMenuTypes();
+  engine::TypeRegistry::Register<MenuA, Menu<>>("MenuTestA");
+  engine::TypeRegistry::Register<MenuB, Menu<>>("MenuTestB");
   engine::SceneManager::LoadScene(0);
   Frames(1);
   MenuA* loadedA = engine::FindFirstObjectByType<MenuA>(engine::FindInactive::Include);

@@ -15,6 +15,7 @@
 #include "framework/prefs/PlayerPrefsEntryFloat.h"
 #include "framework/prefs/PlayerPrefsEntryInt.h"
 #include "framework/prefs/PlayerPrefsEntryString.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -23,14 +24,8 @@ using Vantro::Keldra::Common::Core::PlayerPrefsGateway;
 using namespace Vantro::Keldra::Common::PlayerPrefsUtils;
 using engine::PlayerPrefs;
 
-class PlayerPrefsEntryTest : public ::testing::Test {
- protected:
-  void SetUp() override { PlayerPrefs::SetCurrent(&_store); }
-  void TearDown() override { PlayerPrefs::SetCurrent(nullptr); }
-
- private:
-  engine::KeyValueStore _store{std::make_unique<engine::MemoryStoreBackend>()};
-};
+// An engine with a memory store for each test.
+using PlayerPrefsEntryTest = testsupport::EngineTest;
 
 TEST_F(PlayerPrefsEntryTest, GatewayEntriesUseTheFrameworkKeysAndDefaults) {
   using LM = PlayerPrefsGateway::LevelManagement;

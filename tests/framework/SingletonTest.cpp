@@ -4,11 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/SceneData.h"
 #include "engine/core/TypeName.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Find.h"
-#include "engine/scene/SceneData.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/singletons/SceneSingleton.h"
@@ -172,9 +172,11 @@ TEST_F(SingletonTest, AfterQuitBothBasesReturnEmptyWithAWarningAndCreateNothing)
 // Scenes read from data: creation callbacks run in file order once the whole file is built.
 class SingletonDataTest : public SingletonTest {
  protected:
-  void SetUp() override {
+  void RegisterTypes() override {
     engine::TypeRegistry::Register<Reader, engine::MonoBehaviour>("SingletonTestReader");
     engine::TypeRegistry::Register<Service, engine::MonoBehaviour>("SingletonTestService");
+  }
+  void SetUp() override {
     engine::EngineOptions options;
     options.assetsDir = Fixture("singletons");
     options.buildScenes = {"Scenes/EarlyRead.json", "Scenes/TwoServices.json"};

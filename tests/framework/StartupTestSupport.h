@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
 #include "engine/Engine.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/RealClock.h"
@@ -37,10 +37,12 @@ inline constexpr const char* kQuietBus =
 
 class StartupTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    testsupport::EngineTest::SetUp();
+  void RegisterTypes() override {
     Common::RegisterStartupAndSplashTypes();
     engine::RegisterUiTypes();
+  }
+  void SetUp() override {
+    testsupport::EngineTest::SetUp();
     Forget();
   }
 
@@ -79,7 +81,6 @@ class StartupTest : public testsupport::EngineTest {
     MakeEngine(std::move(options));
     clock = std::make_shared<engine::ManualRealClock>(0.0);
     engine::Time::SetRealClock(clock);
-    engine::Engine::ClearStartupHooks();
     engine::Engine::AddBeforeFirstSceneHook(&Common::ModuleManagement::Bootstrapper::StartupHook);
   }
 
@@ -113,8 +114,6 @@ class StartupTest : public testsupport::EngineTest {
     Common::Configuration::StartupConfigurator::ResetInstanceForTests();
     Common::SplashScreen::SplashScreenConfigModule::ResetInstanceForTests();
     Common::EventBus::EventBus<Common::SplashScreen::Events::SplashScreenLifetimeEvent>::Listeners.clear();
-    engine::Engine::ClearStartupHooks();
-    engine::Application::Reset();
   }
 
   testsupport::TempDir _assets;

@@ -42,9 +42,12 @@ const Answer kFailedThenCanceled = [](const RewardedRequestedEvent& r) {
 
 class BonusBarTest : public game_test::GameTest {
  protected:
+  void RegisterTypes() override {
+    GameTest::RegisterTypes();
+    Vantro::Game::RegisterScreenAndRewardTypes();
+  }
   void SetUp() override {
     GameTest::SetUp();
-    Vantro::Game::RegisterScreenAndRewardTypes();
     engine::Time::SetFixedRealTimeFromFrames(true);  // the answer timeout runs on real time
     eventSystem = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     // The recorders below play the provider; this object says one is present.

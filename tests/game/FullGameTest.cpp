@@ -6,11 +6,11 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "framework/events/AdEvents.h"
-#include "game/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
 #include "framework/events/LevelManagementEvents.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
+#include "game/events/GameFlowEvents.h"
 #include "game/flow/RegisterFlowTypes.h"
 #include "game/flow/StateMachine.h"
 #include "game/flow/States.h"
@@ -72,10 +72,13 @@ class LevelOnlyLoader final : public Loaders::ILevelLoader {
 
 class FullGameTest : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
+  void RegisterTypes() override {
+    GameTest::RegisterTypes();
     Vantro::Game::RegisterFlowTypes();
     Vantro::Game::RegisterScreenAndRewardTypes();
+  }
+  void SetUp() override {
+    GameTest::SetUp();
     Vantro::Game::States::ResetStaticsForTests();
     Load(nullptr);
   }

@@ -80,8 +80,8 @@ class CountingLoader final : public ILevelLoader {
 
 class GameScreenTest : public game_test::GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
+  void RegisterTypes() override {
+    GameTest::RegisterTypes();
     Vantro::Game::RegisterScreenAndRewardTypes();
   }
 

@@ -10,8 +10,8 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
-#include "game/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
+#include "game/events/GameFlowEvents.h"
 #include "game/flow/GameplayState.h"
 #include "game/flow/RegisterFlowTypes.h"
 #include "game/flow/StateMachine.h"
@@ -39,8 +39,8 @@ using Machine = Vantro::Game::StateMachine;
 // and States refers to the three.
 class GameStatesTest : public testsupport::EngineTest {
  protected:
+  void RegisterTypes() override { Vantro::Game::RegisterFlowTypes(); }
   void SetUp() override {
-    Vantro::Game::RegisterFlowTypes();
     engine::EngineOptions options;
     options.assetsDir = Fixture("game_flow");
     options.buildScenes = {"Scenes/Flow.json"};

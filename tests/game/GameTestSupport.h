@@ -24,11 +24,11 @@
 #include "engine/ui/Text.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
-#include "game/events/GameEvents.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
 #include "game/GameCoreTypes.h"
 #include "game/digestion/Bowel.h"
+#include "game/events/GameEvents.h"
 #include "game/payout/SplineNumberSpawner.h"
 #include "game/score/ScoreManager.h"
 #include "game/screen/UiManager.h"
@@ -80,11 +80,10 @@ struct Track {
 
 class GameTest : public testsupport::EngineTest {
  protected:
+  void RegisterTypes() override { RegisterGameCoreTypes(); }
   void SetUp() override {
     ForgetStatics();
     EngineTest::SetUp();
-    RegisterGameCoreTypes();
-    engine::Input::Reset();
     _busConfig = std::make_unique<EventBusConfigModule>();
     ConfigureBus(R"({"LogEmit": false})");
     auto registry = std::make_unique<Vantro::Keldra::Common::ModuleManagement::ModuleRegistry>();
@@ -96,7 +95,6 @@ class GameTest : public testsupport::EngineTest {
   void TearDown() override {
     EngineTest::TearDown();
     ForgetStatics();
-    engine::Input::Reset();
   }
 
   // Rewrites the bus's logging switches from stored-data JSON.
@@ -123,7 +121,6 @@ class GameTest : public testsupport::EngineTest {
     options.store =
         std::make_unique<engine::KeyValueStore>(std::make_unique<engine::MemoryStoreBackend>(table));
     MakeEngine(std::move(options));
-    engine::Input::Reset();
   }
 
   // A bulb template kept by the resources of the current engine.

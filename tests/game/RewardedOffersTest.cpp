@@ -33,8 +33,8 @@ struct Offer {
 
 class RewardedOffersTest : public game_test::GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
+  void RegisterTypes() override {
+    GameTest::RegisterTypes();
     Vantro::Game::RegisterScreenAndRewardTypes();
   }
 

@@ -80,9 +80,9 @@ class LevelTest : public testsupport::EngineTest {
     engine::EngineOptions options;
     options.assetsDir = Fixture("levels");
     options.buildScenes = {"Scenes/Base.json", "Scenes/Forest.json", "Scenes/Desert.json"};
+    options.randomSeed = 0;  // the same sequence in every test
     MakeEngine(std::move(options));
     Common::LevelManagement::RegisterLevelTypes();
-    engine::Random::Reset();
   }
   void TearDown() override {
     engine.reset();

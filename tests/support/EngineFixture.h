@@ -1,5 +1,6 @@
 #pragma once
-// An engine per test, a captured log, and a frame driver with a chosen delta time.
+// An engine per test (each a fresh world), a captured log, and a frame driver with a chosen delta
+// time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,10 +17,15 @@ class EngineTest : public ::testing::Test {
   void SetUp() override { MakeEngine({}); }
   void TearDown() override { engine.reset(); }
 
+  // A new engine (a fresh world) in place of the current one, with RegisterTypes run on it.
   void MakeEngine(engine::EngineOptions options) {
     engine.reset();
     engine = std::make_unique<engine::Engine>(std::move(options));
+    RegisterTypes();
   }
+
+  // The classes the tests' data names, registered into every engine the fixture makes.
+  virtual void RegisterTypes() {}
 
   void Frames(int count, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < count; ++i) engine->Step(dt);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "engine/Engine.h"
 #include "engine/random/Random.h"
 #include "framework/core/KeldraCommonException.h"
 #include "framework/core/StandardErrors.h"
@@ -140,7 +141,9 @@ TEST(VectorExtensionsTest, ComponentsAreReplacedKeptOrClamped) {
 }
 
 TEST(VectorExtensionsTest, RandomXZPointsFillTheUnitDiscEvenly) {
-  engine::Random::InitState(1234);
+  engine::EngineOptions options;
+  options.randomSeed = 1234;
+  engine::Engine running(std::move(options));
   double sumSquares = 0;
   int quadrants[4] = {};
   constexpr int kDraws = 4000;
@@ -155,7 +158,6 @@ TEST(VectorExtensionsTest, RandomXZPointsFillTheUnitDiscEvenly) {
   // Even over the area: the mean squared radius of a uniform disc is 1/2 (1/3 if radii were uniform).
   EXPECT_NEAR(sumSquares / kDraws, 0.5, 0.03);
   for (int q : quadrants) EXPECT_NEAR(q, kDraws / 4, kDraws / 20);
-  engine::Random::Reset();
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ TEST(CollectionTest, IndexLookUpsAndCircularWalks) {
 }
 
 TEST(CollectionTest, RandomPicksCoverTheListAndAnEmptyListHasNoItem) {
-  engine::Random::InitState(7);
+  engine::EngineOptions options;
+  options.randomSeed = 7;
+  engine::Engine running(std::move(options));
   const Strings names{"a", "b", "c"};
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) {
@@ -74,7 +76,6 @@ TEST(CollectionTest, RandomPicksCoverTheListAndAnEmptyListHasNoItem) {
   Strings empty;
   EXPECT_EQ(GetRandomIndex(empty), 0);
   EXPECT_THROW((void)GetRandomItem(empty), std::out_of_range);
-  engine::Random::Reset();
 }
 
 // Ordered by key only, so equal keys show whether their order is kept.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/random/Random.h"
+#include "tests/support/EngineFixture.h"
 #include "utility/Utils.h"
 
 namespace Vantro::Keldra::Common::Utility {
@@ -14,10 +15,13 @@ namespace {
 
 using Submodules::VantroFramework::Scripts::Core::PossibleInfiniteLoopException;
 
-class RandomValuesTest : public ::testing::Test {
+class RandomValuesTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override { engine::Random::InitState(99); }
-  void TearDown() override { engine::Random::Reset(); }
+  void SetUp() override {
+    engine::EngineOptions options;
+    options.randomSeed = 99;
+    MakeEngine(std::move(options));
+  }
 };
 
 TEST_F(RandomValuesTest, LettersComeFromTheAlphabetMinusTheExcludedOnes) {

@@ -198,10 +198,15 @@ class Counter : public engine::MonoBehaviour {
   static void DescribeFields(engine::Fields<Counter>& f) { f.Method("Count", &Counter::Count); }
 };
 
-class TriggerSceneTest : public testsupport::UtilitySceneTest {};
+class TriggerSceneTest : public testsupport::UtilitySceneTest {
+ protected:
+  void RegisterTypes() override {
+    UtilitySceneTest::RegisterTypes();
+    engine::TypeRegistry::Register<Counter, engine::MonoBehaviour>("UtilityTestCounter");
+  }
+};
 
 TEST_F(TriggerSceneTest, ATriggerAdapterPlacedInSceneDataCallsItsStoredCalls) {
-  engine::TypeRegistry::Register<Counter, engine::MonoBehaviour>("UtilityTestCounter");
   const auto& objects = LoadScene("Triggers");
   ASSERT_EQ(objects.size(), 2u);
   auto* counter = objects[0]->GetComponent<Counter>();

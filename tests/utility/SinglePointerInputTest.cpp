@@ -72,12 +72,6 @@ class SinglePointerInputTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Screen::SetDpi(100);  // 100 pixels to the inch
-    engine::UiRouter::Reset();
-  }
-  void TearDown() override {
-    engine::Screen::Reset();
-    engine::UiRouter::Reset();
-    EngineTest::TearDown();
   }
   Listener* MakeListener(const char* name) {
     auto* l = GameObject::Create(name)->AddComponent<Listener>();

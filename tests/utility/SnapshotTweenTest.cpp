@@ -37,16 +37,11 @@ class SnapshotTweenTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Tweens::KillAll();
     parent = GameObject::Create("Parent")->transform();
     parent->SetLocalPosition({10, 0, 0});
     parent->SetLocalScale({2, 2, 2});
     child = GameObject::Create("Child")->transform();
     child->SetParent(parent, false);
-  }
-  void TearDown() override {
-    Tweens::KillAll();
-    EngineTest::TearDown();
   }
   static void Step(float dt) { Tweens::Update(dt, dt); }
 
@@ -236,8 +231,10 @@ TEST_F(TwoWayTweenerSceneTest, PlacedInSceneDataWithItsSnapshotsAndConfigs) {
   Tweens::KillAll();
 }
 
-TEST(BaseTweenSettingsTest, DelayEaseOrCurveAndSpeed) {
-  Tweens::KillAll();
+// Each test on an engine of its own, so no tween of another test is alive.
+using BaseTweenSettingsTest = testsupport::EngineTest;
+
+TEST_F(BaseTweenSettingsTest, DelayEaseOrCurveAndSpeed) {
   BaseTweenSettings settings;
   settings.duration = 2;
   settings.delay = 0.5f;
@@ -271,7 +268,7 @@ TEST(BaseTweenSettingsTest, DelayEaseOrCurveAndSpeed) {
   Tweens::KillAll();
 }
 
-TEST(BaseTweenSettingsTest, StoredByFieldName) {
+TEST_F(BaseTweenSettingsTest, StoredByFieldName) {
   engine::ReadContext ctx("settings.json");
   BaseTweenSettings settings;
   engine::Serde<BaseTweenSettings>::Read(

@@ -3,7 +3,7 @@
 // their creation callbacks as in the game.
 #include <string>
 
-#include "engine/scene/SceneData.h"
+#include "engine/core/SceneData.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 #include "utility/UtilityTypes.h"
@@ -12,9 +12,9 @@ namespace testsupport {
 
 class UtilitySceneTest : public EngineTest {
  protected:
+  void RegisterTypes() override { Vantro::Keldra::Common::Utility::RegisterUtilityTypes(); }
   // The roots of the loaded scene `name` ("Runner" for Runner.json), in file order.
   const std::vector<std::unique_ptr<engine::GameObject>>& LoadScene(const std::string& name) {
-    Vantro::Keldra::Common::Utility::RegisterUtilityTypes();
     engine::EngineOptions options;
     options.assetsDir = Fixture("utility");
     options.buildScenes = {name + ".json"};

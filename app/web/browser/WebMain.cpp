@@ -229,14 +229,14 @@ int main() {
   g_page = new Page();
   Page& page = *g_page;
   try {
-    digest::app::RegisterAllTypes();
-    digest::app::InstallStartupHooks();
     engine::EngineOptions options;
     options.assetsDir = kAssetsDir;
     options.store = std::make_unique<engine::KeyValueStore>(
         std::make_unique<engine::TextStorageBackend>(page.storage, kStoreName));
     options.realTimeFromFrames = false;
     page.engine = std::make_unique<engine::Engine>(std::move(options));
+    digest::app::RegisterAllTypes();
+    digest::app::InstallStartupHooks();
     SyncCanvasSize(page);
     page.engine->SetRenderer(&page.renderer);
     // The simulated outside SDKs, as in the executable; the page lives as long as they do.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "tests/support/EngineFixture.h"
 
 namespace digest::app::web {
 namespace {
@@ -14,13 +15,13 @@ using engine::KeyCode;
 using engine::PointerEvent;
 using engine::TouchPhase;
 
-class WebInputTest : public ::testing::Test {
+// A new engine (nothing held, no events) per test.
+class WebInputTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    Input::Reset();
+    EngineTest::SetUp();
     input.SetCanvasSize({390, 844}, {1170, 2532});  // a phone at a device pixel ratio of 3
   }
-  void TearDown() override { Input::Reset(); }
 
   static std::vector<PointerEvent::Kind> Kinds() {
     std::vector<PointerEvent::Kind> out;

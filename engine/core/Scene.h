@@ -1,6 +1,6 @@
 #pragma once
 // A handle on a loaded (or loading) scene; stays a valid value after the scene is gone, when it
-// simply reads as invalid.
+// simply reads as invalid. The scene manager (engine/scene/SceneManager) answers its questions.
 #include <string>
 #include <vector>
 
@@ -19,7 +19,5 @@ struct Scene {
   [[nodiscard]] std::vector<GameObject*> GetRootGameObjects() const;
   friend bool operator==(Scene, Scene) = default;
 };
-
-enum class LoadSceneMode { Single = 0, Additive = 1 };
 
 }  // namespace engine

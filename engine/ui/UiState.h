@@ -1,0 +1,35 @@
+#pragma once
+// The user-interface input state of one run, held by the engine's context
+// (engine/EngineContext.h): the presses in flight, the current dispatcher and the element list the
+// router hit-tests. Engine-internal.
+#include <array>
+
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/math/Vector.h"
+#include "engine/ui/UiElementList.h"
+
+namespace engine {
+
+class Button;
+class EventSystem;
+class GameObject;
+class PointerArea;
+
+struct UiPress {
+  bool active = false;
+  Ref<GameObject> handler;
+  Ref<PointerArea> area;  // set when the press went to an area
+  Ref<Button> button;     // set when the press may become a click
+  Vector2 pressPosition{};
+  Vector2 lastPosition{};
+};
+
+struct UiState {
+  std::array<UiPress, Input::kPointerIdCount> presses;  // by pointer id
+  UiElementList list;                                   // rebuilt per press and release; keeps its buffers
+  // A checked reference: reads as empty once the dispatcher is destroyed.
+  Ref<EventSystem> eventSystem;
+};
+
+}  // namespace engine

@@ -81,7 +81,9 @@ void Engine::Setup(EngineOptions& options) {
                           : std::make_unique<KeyValueStore>(std::make_unique<MemoryStoreBackend>());
   RegisterEngineTypes();
   RegisterUiTypes();
-  Time::SetFixedRealTimeFromFrames(options.realTimeFromFrames);
+  // A run whose real time follows its frames starts at exactly 0, so it replays to the microsecond.
+  c.time.fixedRealTime = options.realTimeFromFrames;
+  c.time.frameRealTime = 0.0;
   if (options.randomSeed) Random::InitState(*options.randomSeed);
   if (!_assetsDir.empty()) {
     Application::SetDataPath(_assetsDir.string());
@@ -164,6 +166,9 @@ void Engine::Step(float unscaledDt) {
   if (_quit) return;
   Time::BeginFrame(unscaledDt);
   Input::BeginFrame();
+  // What is due to start starts before pointer events are routed, so a control shown last frame
+  // has wired its listeners when its first tap arrives; what the handlers make starts after them.
+  RunStarts();
   UiRouter::Route();
   RunStarts();
   RunUpdates();

@@ -8,8 +8,10 @@
 // names and the counter of object ids (see EngineContext.h for why).
 //
 // Each Step runs one frame:
-//  1. time and input for the frame; pointer events routed to the user-interface controls;
-//  2. Start for every enabled behaviour not started yet;
+//  1. time and input for the frame;
+//  2. Start for every enabled behaviour not started yet; then the frame's pointer events are routed
+//     to the user-interface controls (so a control shown last frame takes the first tap), and what
+//     their handlers made or enabled starts too;
 //  3. Update for every enabled behaviour of every active object, in creation order;
 //  4. timed routines and delayed calls that are due; the main-thread queue's due items
 //     (engine/thread/MainThreadQueue.h); tweens;
@@ -46,7 +48,8 @@ struct EngineOptions {
   std::filesystem::path assetsDir;       // holds Resources/ and the scene files
   std::unique_ptr<KeyValueStore> store;  // the persistent store; none = a memory store
   std::vector<std::string> buildScenes;  // empty = read assetsDir/Scenes/SceneList.json if present
-  // Real time advances by each frame's duration (tests, headless runs) instead of the wall clock.
+  // Real time starts at 0 and advances by each frame's duration (tests, headless runs) instead of
+  // following the wall clock.
   bool realTimeFromFrames = true;
   std::optional<int> randomSeed;  // none = a time-based seed (see Random::InitState)
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Delivers the frame's pointer events to the user-interface controls. The engine calls Route once
-// per frame, right after input is polled and before any behaviour updates.
+// per frame, after input is polled and the behaviours due to start have started, and before any
+// behaviour updates.
 //
 // For each event in arrival order: a press goes to the handler under the pointer (the topmost
 // control hit, see UiElementList; a PointerArea there gets OnPointerDown); each move of a held

@@ -3,12 +3,14 @@
 //   class PauseMenu : public Menu<PauseMenu> { ... };
 //   PauseMenu::Open();  // through the scene's MenuManager
 // One T per scene: a second one removes itself as it is created. OpenEvent and CloseEvent fire
-// with the menu after it was shown or hidden.
+// with the menu after it was shown or hidden; both are stored fields of every concrete menu (a
+// menu that describes fields of its own calls Menu<T>::DescribeFields(f) first).
 #include <fmt/format.h>
 
 #include "engine/core/Lifetime.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeName.h"
+#include "engine/data/FieldsFwd.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Find.h"
 #include "framework/menus/MenuBase.h"
@@ -46,6 +48,10 @@ class Menu : public Menu<> {
     if (engine::Ref<MenuManager> manager = MenuManager::Instance()) manager->CloseMenu(Instance().Get());
   }
 
+  // The stored fields of T: "OpenEvent" and "CloseEvent". The definition needs
+  // engine/data/TypeRegistry.h, which the registering .cpp includes.
+  static void DescribeFields(engine::Fields<T>& f);
+
   void OnOpen() override { OpenEvent.Invoke(static_cast<T*>(this)); }
   void OnClose() override { CloseEvent.Invoke(static_cast<T*>(this)); }
 
@@ -72,5 +78,11 @@ class Menu : public Menu<> {
   // Not owned: the scene owns the menu. Reads empty once it is destroyed.
   inline static engine::Ref<T> _instance;
 };
+
+template <typename T>
+void Menu<T>::DescribeFields(engine::Fields<T>& f) {
+  f.template Add<MenuEvent<T>>("OpenEvent", static_cast<MenuEvent<T> T::*>(&Menu<T>::OpenEvent))
+      .template Add<MenuEvent<T>>("CloseEvent", static_cast<MenuEvent<T> T::*>(&Menu<T>::CloseEvent));
+}
 
 }  // namespace Vantro::Keldra::Common::MenuManagement

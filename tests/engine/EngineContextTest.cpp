@@ -177,6 +177,15 @@ TEST(EngineContextTest, OneEngineAtATimeAndAFailedStartLeavesNoneBehind) {
   EXPECT_NO_THROW(Engine next) << "the failed engine still counts as running";
 }
 
+TEST(EngineContextTest, RealTimeFromFramesStartsAtZeroSoRunsRepeatExactly) {
+  for (int run = 0; run < 2; ++run) {
+    Engine e;  // real time from frames is the default
+    EXPECT_EQ(Time::RealtimeSinceStartup(), 0.0) << "run " << run;
+    e.Step(0.25f);
+    EXPECT_EQ(Time::RealtimeSinceStartup(), 0.25) << "run " << run;
+  }
+}
+
 TEST(EngineContextTest, StartupHooksBelongToTheirEngine) {
   std::vector<std::string> ran;
   {

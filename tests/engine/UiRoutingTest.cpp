@@ -37,6 +37,24 @@ class RecordingArea : public PointerArea {
   }
 };
 
+// Wires its button in Start, as the game's offers and panels do.
+class WiredInStart : public MonoBehaviour {
+ public:
+  void Start() override {
+    GetComponent<Button>()->onClick.AddListener([this] { ++clicks; });
+  }
+  int clicks = 0;
+};
+
+// Shows `target` from its first Update, as game code shows an offer during a frame.
+class Shower : public MonoBehaviour {
+ public:
+  void Update() override {
+    if (target && !target->activeSelf()) target->SetActive(true);
+  }
+  GameObject* target = nullptr;
+};
+
 class UiRoutingTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
@@ -313,6 +331,24 @@ TEST_F(UiRoutingTest, AFailingHandlerIsLoggedAndRoutingGoesOn) {
   RouteFrame();
   EXPECT_EQ(clicks, (Clicks{"Broken", "Fine"}));
   EXPECT_TRUE(log->Contains(LogSeverity::Error, "Exception in onClick of Button on 'Broken': out of food"));
+}
+
+// The first tap on a control shown in the last frame reaches what the control set up in its Start.
+TEST_F(UiRoutingTest, TheFirstTapOnAControlShownLastFrameIsNotLost) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* offer = MakeControl("Offer", canvas, {100, 100, 300, 300});
+  offer->SetActive(false);
+  offer->AddComponent<Image>();
+  offer->AddComponent<Button>();
+  auto* wired = offer->AddComponent<WiredInStart>();
+  GameObject::Create("Screen")->AddComponent<Shower>()->target = offer;
+  Frames(1);  // the offer is shown during this frame's Update; its Start is due next frame
+  ASSERT_TRUE(offer->activeInHierarchy());
+  ASSERT_FALSE(wired->HasStarted());
+  Input::InjectPointerDown(0, {200, 200});
+  Input::InjectPointerUp(0, {200, 200});
+  Frames(1);
+  EXPECT_EQ(wired->clicks, 1);
 }
 
 }  // namespace

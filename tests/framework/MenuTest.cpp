@@ -211,4 +211,40 @@ TEST_F(MenuTest, ManagerReadsItsStoredFields) {
   EXPECT_EQ(MenuManager::Instance()->menus.size(), 2u);
 }
 
+// What a menu's stored OpenEvent and CloseEvent calls in scene data.
+class MenuCallLog : public engine::MonoBehaviour {
+ public:
+  void Opened() { ++opened; }
+  void Closed() { ++closed; }
+  static void DescribeFields(engine::Fields<MenuCallLog>& f) {
+    f.Method("Opened", &MenuCallLog::Opened).Method("Closed", &MenuCallLog::Closed);
+  }
+  int opened = 0;
+  int closed = 0;
+};
+
+TEST_F(MenuTest, OpenAndCloseEventsAreConfiguredInSceneData) {
+  engine::EngineOptions options;
+  options.assetsDir = Fixture("menus");
+  options.buildScenes = {"Scenes/StoredCalls.json"};
+  MakeEngine(std::move(options));
+  Vantro::Keldra::Common::MenuManagement::RegisterMenuTypes();
+  engine::TypeRegistry::Register<MenuA, Menu<>>("MenuTestA");
+  engine::TypeRegistry::Register<MenuB, Menu<>>("MenuTestB");
+  engine::TypeRegistry::Register<MenuCallLog, engine::MonoBehaviour>("MenuTestLog");
+  engine::SceneManager::LoadScene(0);
+  Frames(1);
+  auto* calls = engine::FindFirstObjectByType<MenuCallLog>();
+  ASSERT_NE(calls, nullptr) << "the scene did not load";
+  EXPECT_EQ(calls->opened, 1) << "the initial menu A opened";
+  std::vector<std::string> runtime;
+  MenuA::Instance()->OpenEvent.AddListener([&](MenuA*) { runtime.push_back("open A"); });
+  MenuB::Open();
+  EXPECT_EQ(calls->closed, 1) << "opening B closed A";
+  MenuA::Open();
+  EXPECT_EQ(calls->opened, 2);
+  EXPECT_EQ(runtime, (std::vector<std::string>{"open A"}))
+      << "the stored calls and the added callbacks both run";
+}
+
 }  // namespace

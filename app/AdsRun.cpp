@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "ads/facade/AdScenarioHandler.h"
+#include "ads/facade/BannerStarter.h"
+#include "ads/facade/WaveloSDK.h"
+#include "ads/mediation/MaxIntegration.h"
 #include "ads/mock/VantroAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneData.h"
@@ -16,6 +20,9 @@ enum class Provider { None, Mediation, Mock };
 // Which provider an object belongs to, by the components on it.
 Provider ProviderOf(const engine::GameObject& object) {
   if (object.GetComponent<Vantro::Keldra::Common::AdManagement::VantroAds>()) return Provider::Mock;
+  if (object.GetComponent<WaveloSDK::MaxIntegration>() || object.GetComponent<WaveloSDK::WaveloSDK>() ||
+      object.GetComponent<WaveloSDK::AdScenarioHandler>() || object.GetComponent<WaveloSDK::BannerStarter>())
+    return Provider::Mediation;
   return Provider::None;
 }
 
@@ -57,6 +64,9 @@ ads::AdCounts ReadAdCounts() {
   for (auto* mock : engine::FindObjectsByType<Vantro::Keldra::Common::AdManagement::VantroAds>(
            engine::FindInactive::Include))
     total += mock->Counts();
+  for (auto* integration :
+       engine::FindObjectsByType<WaveloSDK::MaxIntegration>(engine::FindInactive::Include))
+    total += integration->Counts();
   return total;
 }
 

@@ -1,12 +1,14 @@
 // The shipped game with each ad provider of --ads, run as the executable runs it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "ads/facade/WaveloSDK.h"
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/log/Log.h"
@@ -28,6 +30,7 @@ void ForgetSingletons() {
   Vantro::Game::ScoreManager::ResetStaticsForTests();
   Vantro::Game::UiManager::ResetStaticsForTests();
   Vantro::Game::States::ResetStaticsForTests();
+  WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
 }
 
 class AdsRunTest : public ::testing::Test {
@@ -87,7 +90,14 @@ TEST_P(AdsProviderRunTest, OffersAndInterstitialsAreAnsweredByTheChosenProviderO
 
 INSTANTIATE_TEST_SUITE_P(
     Providers, AdsProviderRunTest,
-    ::testing::Values(ProviderCase{"Mock", "mock",
+    ::testing::Values(ProviderCase{"Simulated", "sim",
+                                   [](const json& ads) {
+                                     EXPECT_GE(ads["interstitialsShown"].get<int>(), 1);
+                                     EXPECT_GE(ads["rewardedWatched"].get<int>(), 1)
+                                         << "the autoplayer watches the network's rewarded ad to its end";
+                                     EXPECT_GE(ads["boostsGranted"].get<int>(), 1);
+                                   }},
+                      ProviderCase{"Mock", "mock",
                                    [](const json& ads) {
                                      EXPECT_EQ(ads["interstitialsShown"], 2);
                                      EXPECT_EQ(ads["rewardedWatched"], ads["rewardedRequested"])
@@ -114,6 +124,37 @@ TEST_F(AdsRunTest, AScreenshotTakenWhileAMockInterstitialShowsHasItsScreen) {
   const engine::Rgba8 screen{0x1c, 0x25, 0x41, 255};  // the fake interstitial's colour
   for (auto [x, y] : {std::pair{20, 20}, {270, 800}, {520, 940}})
     EXPECT_EQ(image->At(x, y), screen) << x << "," << y;
+}
+
+TEST_F(AdsRunTest, TheAutoplayerClosesTheNetworksAdsThroughTheOverlay) {
+  json report;
+  ASSERT_EQ(Run({"--seconds", "130"}, report), 0);
+  EXPECT_GE(report["autoplay"]["adsClosed"].get<int>(), 2) << "an interstitial and a rewarded ad at least";
+  EXPECT_EQ(report["ads"]["rewardedCancelled"], 0) << "no rewarded ad closed before its end";
+}
+
+// The remote values a launch activated are kept in the data folder; the next launch starts from
+// them. With the banner switch on there, the banner starter shows the banner strip.
+TEST_F(AdsRunTest, WithTheBannerSwitchOnTheScreenshotHasTheBannerStripAtTheBottomCentre) {
+  const auto data = dir.Path() / "banner-save";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "remote_config.json")
+      << R"({"format": 1, "source": "", "lastFetchTime": -1, "fetched": {}, "fetchedPending": false,
+            "active": {"enable_banner": "true"}})";
+  json report;
+  const auto shot = dir.Path() / "banner.png";
+  ASSERT_EQ(Run({"--seconds", "20", "--data-dir", data.string(), "--screenshot", shot.string()}, report), 0);
+  EXPECT_EQ(report["ads"]["bannersShown"], 1);
+  std::string error;
+  auto image = engine::ReadPng(shot, error);
+  ASSERT_TRUE(image) << error;
+  // The strip is light grey (237, 237, 242) and 900 x 150 reference units wide at the bottom
+  // centre: at 540 x 960 it spans x 45..495 and the bottom 75 rows.
+  const engine::Rgba8 strip{237, 237, 242, 255};
+  for (auto [x, y] : {std::pair{60, 950}, {480, 950}, {270, 890}})
+    EXPECT_EQ(image->At(x, y), strip) << x << "," << y;
+  for (auto [x, y] : {std::pair{20, 950}, {520, 950}, {270, 860}})
+    EXPECT_NE(image->At(x, y), strip) << x << "," << y;
 }
 
 TEST_F(AdsRunTest, AnUnknownProviderIsAUsageError) {

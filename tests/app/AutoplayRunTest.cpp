@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ads/facade/WaveloSDK.h"
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/store/KeyValueStore.h"
@@ -31,6 +32,7 @@ class AutoplayRunTest : public ::testing::Test {
     Vantro::Game::ScoreManager::ResetStaticsForTests();
     Vantro::Game::UiManager::ResetStaticsForTests();
     Vantro::Game::States::ResetStaticsForTests();
+    WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
   }
   void SetUp() override { ForgetSingletons(); }
   void TearDown() override { ForgetSingletons(); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/facade/WaveloSDK.h"
 #include "app/Autoplayer.h"
 #include "app/GameReadout.h"
 #include "app/Registration.h"
@@ -27,6 +28,9 @@
 #include "game/screen/UiManager.h"
 #include "game/upgrades/UpgradeButton.h"
 #include "game/upgrades/UpgradeManager.h"
+#include "sdk/Services.h"
+#include "sdk/ads/ScriptedAdMediation.h"
+#include "sdk/services/ScriptedRemoteConfig.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -43,12 +47,16 @@ class GameSceneTest : public testsupport::EngineTest {
     MakeEngine(std::move(options));
     digest::app::RegisterAllTypes();
     digest::app::InstallStartupHooks();
+    // The shipped scenes reach the outside SDKs; scripted ones that never report stand in.
+    sdk::Services::SetAdMediation(std::make_shared<sdk::ScriptedAdMediation>());
+    sdk::Services::SetRemoteConfig(std::make_shared<sdk::ScriptedRemoteConfig>());
     engine->Start();
     for (int i = 0; i < 600 && !engine::FindFirstObjectByType<UiManager>(); ++i) Frames(1, kDt);
     Frames(3, kDt);  // the screen's components start, the first level is placed
   }
   void TearDown() override {
     engine.reset();
+    sdk::Services::Reset();
     Forget();
   }
   static void Forget() {
@@ -57,6 +65,7 @@ class GameSceneTest : public testsupport::EngineTest {
     Vantro::Game::ScoreManager::ResetStaticsForTests();
     UiManager::ResetStaticsForTests();
     Vantro::Game::States::ResetStaticsForTests();
+    WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
   }
 
   static UiManager& Screen() { return *engine::FindFirstObjectByType<UiManager>(); }

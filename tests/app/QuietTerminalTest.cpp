@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/facade/WaveloSDK.h"
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/ProgressLine.h"
@@ -35,6 +36,7 @@ class QuietTerminalTest : public ::testing::Test {
     Vantro::Game::ScoreManager::ResetStaticsForTests();
     Vantro::Game::UiManager::ResetStaticsForTests();
     Vantro::Game::States::ResetStaticsForTests();
+    WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
   }
   void SetUp() override { ForgetSingletons(); }
   void TearDown() override { ForgetSingletons(); }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "ads/facade/WaveloSDK.h"
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/store/KeyValueStore.h"
@@ -24,6 +25,7 @@ void ForgetSingletons() {
   Vantro::Game::ScoreManager::ResetStaticsForTests();
   Vantro::Game::UiManager::ResetStaticsForTests();
   Vantro::Game::States::ResetStaticsForTests();
+  WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
 }
 
 class QuitAnytimeTest : public ::testing::TestWithParam<long> {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/facade/WaveloSDK.h"
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/log/Log.h"
@@ -27,6 +28,7 @@ void ForgetSingletons() {
   Vantro::Game::ScoreManager::ResetStaticsForTests();
   Vantro::Game::UiManager::ResetStaticsForTests();
   Vantro::Game::States::ResetStaticsForTests();
+  WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
 }
 
 class RunFailureTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 // balance, shaded tubes).
 #include <gtest/gtest.h>
 
+#include "ads/facade/WaveloSDK.h"
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/log/Log.h"
@@ -22,6 +23,7 @@ void ForgetSingletons() {
   Vantro::Game::ScoreManager::ResetStaticsForTests();
   Vantro::Game::UiManager::ResetStaticsForTests();
   Vantro::Game::States::ResetStaticsForTests();
+  WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
 }
 
 int Brightness(const engine::Rgba8& p) {

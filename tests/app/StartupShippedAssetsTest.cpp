@@ -26,6 +26,9 @@
 #include "levels/loaders/PrefabLevelLoader.h"
 #include "levels/progression/LevelServiceLocator.h"
 #include "levels/progression/ProgressionManager.h"
+#include "sdk/Services.h"
+#include "sdk/ads/ScriptedAdMediation.h"
+#include "sdk/services/ScriptedRemoteConfig.h"
 #include "tests/support/EngineFixture.h"
 
 namespace shipped_startup_test {
@@ -64,11 +67,15 @@ class StartupShippedAssetsTest : public testsupport::EngineTest {
     MakeEngine(std::move(options));
     digest::app::RegisterAllTypes();
     digest::app::InstallStartupHooks();
+    // The shipped scenes reach the outside SDKs; scripted ones that never report stand in.
+    sdk::Services::SetAdMediation(std::make_shared<sdk::ScriptedAdMediation>());
+    sdk::Services::SetRemoteConfig(std::make_shared<sdk::ScriptedRemoteConfig>());
     clock = std::make_shared<engine::ManualRealClock>(0.0);
     engine::Time::SetRealClock(clock);
   }
   void TearDown() override {
     testsupport::EngineTest::TearDown();
+    sdk::Services::Reset();
     Forget();
   }
 

@@ -60,6 +60,7 @@ std::unique_ptr<engine::Engine> MakeEngine(const Options& options, bool realTime
   std::filesystem::path dataDir = DataDir(options);
   e.store = std::make_unique<engine::KeyValueStore>(std::make_unique<engine::SqliteStoreBackend>(dataDir));
   e.realTimeFromFrames = realTimeFromFrames;
+  if (options.adsDemo) e.buildScenes = {"Scenes/AdsDemo.json"};
   return std::make_unique<engine::Engine>(std::move(e));
 }
 
@@ -146,8 +147,10 @@ int Run(const Options& options) {
     if (options.traceEvents) TraceEventsAfterBootstrap();
     engine::Audio::SetMuted(options.mute);
     sdks = std::make_unique<InstalledSdks>(options, DataDir(options));
-    ApplyAdsChoiceToScenes(ParseAdsChoice(options.ads).value_or(AdsChoice::Simulated));
-    facts.adProvider = options.ads;
+    // The demo screen drives the mock provider.
+    const std::string provider = options.adsDemo ? "mock" : options.ads;
+    ApplyAdsChoiceToScenes(ParseAdsChoice(provider).value_or(AdsChoice::Simulated));
+    facts.adProvider = provider;
     if (!options.headless) {
       engine::Screen::SetWidth(options.windowWidth);
       engine::Screen::SetHeight(options.windowHeight);

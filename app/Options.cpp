@@ -79,6 +79,7 @@ const char* UsageText() {
          "  --autoplay greedy     let the autoplayer play through the input system\n"
          "  --ads sim|mock|off    the ad provider: the simulated ad network (default), the mock\n"
          "                        provider's fake ads, or none (requests go unanswered)\n"
+         "  --ads-demo            the ad providers' demo screen instead of the game (mock ads)\n"
          "  --screenshot FILE.png write the last frame to a PNG (drawn by the software renderer)\n"
          "  --plot FILE.svg       plot money and upgrade levels over game time (headless)\n"
          "  --window WxH          window size, 16 to 8192 pixels a side (default 540x960)\n"
@@ -132,16 +133,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--dependency-status") {
       if (!value(o.dependencyStatus)) return std::nullopt;
       if (!sdk::DependencyStatusFromName(o.dependencyStatus))
-        return error = "--dependency-status takes one of Available, UnavailableDisabled, UnavailableInvalid, "
-                       "UnavilableMissing, UnavailablePermission, UnavailableUpdaterequired, UnavailableUpdating, "
-                       "UnavailableOther, not '" +
-                       o.dependencyStatus + "'",
+        return error =
+                   "--dependency-status takes one of Available, UnavailableDisabled, UnavailableInvalid, "
+                   "UnavilableMissing, UnavailablePermission, UnavailableUpdaterequired, "
+                   "UnavailableUpdating, "
+                   "UnavailableOther, not '" +
+                   o.dependencyStatus + "'",
                std::nullopt;
     } else if (a == "--analytics-off") {
       o.analyticsOff = true;
     } else if (a == "--remote-config") {
       if (!value(o.remoteConfig)) return std::nullopt;
-      if (o.remoteConfig.empty()) return error = "--remote-config needs a file or an http:// address", std::nullopt;
+      if (o.remoteConfig.empty())
+        return error = "--remote-config needs a file or an http:// address", std::nullopt;
     } else if (a == "--trace-events") {
       o.traceEvents = true;
     } else if (a == "--mute") {
@@ -225,10 +229,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--assets") {
       if (!value(o.assetsDir)) return std::nullopt;
       if (o.assetsDir.empty()) return error = "--assets needs a folder, not an empty name", std::nullopt;
+    } else if (a == "--ads-demo") {
+      o.adsDemo = true;
     } else if (a == "--ads") {
       if (!value(o.ads)) return std::nullopt;
       if (o.ads != "sim" && o.ads != "mock" && o.ads != "off")
-        return error = "--ads takes sim, mock or off, not '" + engine::CutForMessage(o.ads) + "'", std::nullopt;
+        return error = "--ads takes sim, mock or off, not '" + engine::CutForMessage(o.ads) + "'",
+               std::nullopt;
     } else if (a == "--autoplay") {
       if (!value(o.autoplay)) return std::nullopt;
       if (o.autoplay != "greedy")

@@ -16,28 +16,29 @@ inline constexpr int kMaxWindowSide = 8192;
 
 struct Options {
   bool headless = false;
-  std::optional<long> frames;      // run this many frames, then quit
-  std::optional<double> seconds;   // or this much game time
-  float dt = 1.0f / 60.0f;         // fixed step of headless runs
-  std::string dataDir;             // the store's folder; empty = the user's data directory
-  bool noSave = false;             // read the saved game but never write it
+  std::optional<long> frames;     // run this many frames, then quit
+  std::optional<double> seconds;  // or this much game time
+  float dt = 1.0f / 60.0f;        // fixed step of headless runs
+  std::string dataDir;            // the store's folder; empty = the user's data directory
+  bool noSave = false;            // read the saved game but never write it
   std::optional<int> seed;
   std::string reportFile;
   std::string logFile;
   std::string assetsDir;    // empty = the shipped assets
   std::string autoplay;     // "", "greedy"
   std::string ads = "sim";  // the ad provider: "sim" (the simulated network), "mock" or "off"
+  bool adsDemo = false;     // play the ad providers' demo scene (with the mock provider) instead
   std::string screenshotFile;
   std::string plotFile;
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;
-  bool verbose = false;      // information lines on the terminal too
-  bool traceEvents = false;  // the event bus logs every emission with its members
-  bool mute = false;         // start with the sound off (M toggles it in the window)
-  bool validate = false;     // check the assets folder instead of running the game
-  std::string recordFile;    // record the session (seed, options, frame times, input, states)
-  std::string replayFile;    // replay a recording headlessly instead of playing
+  bool verbose = false;                // information lines on the terminal too
+  bool traceEvents = false;            // the event bus logs every emission with its members
+  bool mute = false;                   // start with the sound off (M toggles it in the window)
+  bool validate = false;               // check the assets folder instead of running the game
+  std::string recordFile;              // record the session (seed, options, frame times, input, states)
+  std::string replayFile;              // replay a recording headlessly instead of playing
   std::vector<std::string> arguments;  // as given; a recording keeps them to set its replay up alike
   std::optional<uint32_t> playerSeed;  // the autoplayer plays as one of many players (--player-seed)
   bool pacing = false;                 // autoplay `runs` seeds at once and tabulate the pacing

@@ -27,8 +27,8 @@ using Vantro::Keldra::Common::EventBus::EventBusConfigModule;
 // frame of the game has objects that do nothing.
 struct World {
   explicit World(bool withAds) {
-    RegisterAdsTypes();
     engine = std::make_unique<engine::Engine>();
+    RegisterAdsTypes();
     config = std::make_unique<EventBusConfigModule>();
     engine::ReadContext ctx("benchmark configuration");
     engine::TypeRegistry::ReadFields(*engine::TypeRegistry::Find(typeid(EventBusConfigModule)),

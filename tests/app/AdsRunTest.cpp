@@ -157,6 +157,16 @@ TEST_F(AdsRunTest, WithTheBannerSwitchOnTheScreenshotHasTheBannerStripAtTheBotto
     EXPECT_NE(image->At(x, y), strip) << x << "," << y;
 }
 
+TEST_F(AdsRunTest, TheDemoScreenPlaysItsInterstitialThroughTheMockProvider) {
+  json report;
+  ASSERT_EQ(Run({"--seconds", "40", "--ads-demo"}, report), 0);
+  EXPECT_EQ(report["ads"]["provider"], "mock");
+  // From 20 s on it asks every frame until an interstitial has ended; the first loaded one shows.
+  EXPECT_EQ(report["ads"]["interstitialsShown"], 1);
+  EXPECT_GT(report["ads"]["interstitialsRequested"].get<int>(), 10);
+  EXPECT_TRUE(report["money"].is_null()) << "no game screen";
+}
+
 TEST_F(AdsRunTest, AnUnknownProviderIsAUsageError) {
   std::string error;
   EXPECT_FALSE(digest::app::ParseOptions({"--ads", "vendor"}, error));

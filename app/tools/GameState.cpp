@@ -144,7 +144,7 @@ bool WriteStoreEntries(const Json& entries, engine::KeyValueStore& store, std::s
       return error = fmt::format("store entry {} is not [key, kind, value]", i), false;
     const std::string key = e[0].get<std::string>(), kind = e[1].get<std::string>();
     if (kind == "int" && e[2].is_number_integer())
-      store.SetInt(key, e[2].get<int>());
+      store.SetInt(key, WholeNumber<int>(e[2], "a stored int"));
     else if (kind == "float" && e[2].is_number())
       store.SetFloat(key, e[2].get<float>());
     else if (kind == "string" && e[2].is_string())
@@ -174,17 +174,17 @@ std::optional<GameState> GameStateFromJson(const Json& j, std::string& error) {
   try {
     if (!j.is_object()) throw std::invalid_argument("not an object");
     GameState s;
-    if (!j.at("money").is_null()) s.money = j.at("money").get<long long>();
+    if (!j.at("money").is_null()) s.money = WholeNumber<long long>(j.at("money"), "money");
     for (const Json& u : j.at("upgrades")) {
       if (!u.is_array() || u.size() != 2) throw std::invalid_argument("an upgrade is not [name, level]");
-      s.upgrades.emplace_back(u[0].get<std::string>(), u[1].get<int>());
+      s.upgrades.emplace_back(u[0].get<std::string>(), WholeNumber<int>(u[1], "an upgrade level"));
     }
-    if (!j.at("level").is_null()) s.levelIndex = j.at("level").get<int>();
-    s.foodsOnTracks = j.at("foodsOnTracks").get<long>();
-    s.foodsAdded = j.at("foodsAdded").get<long>();
-    s.foodsDigested = j.at("foodsDigested").get<long>();
-    s.payouts = j.at("payouts").get<long>();
-    s.earned = j.at("earned").get<long long>();
+    if (!j.at("level").is_null()) s.levelIndex = WholeNumber<int>(j.at("level"), "the level");
+    s.foodsOnTracks = WholeNumber<long>(j.at("foodsOnTracks"), "foodsOnTracks");
+    s.foodsAdded = WholeNumber<long>(j.at("foodsAdded"), "foodsAdded");
+    s.foodsDigested = WholeNumber<long>(j.at("foodsDigested"), "foodsDigested");
+    s.payouts = WholeNumber<long>(j.at("payouts"), "payouts");
+    s.earned = WholeNumber<long long>(j.at("earned"), "earned");
     s.random = j.at("random").get<std::string>();
     s.storeHash = j.at("store").get<std::string>();
     return s;

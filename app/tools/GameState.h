@@ -3,8 +3,13 @@
 // the foods and payouts, the random generator and a hash of the store's whole contents.
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +22,22 @@ class RunStats;
 }
 
 namespace digest::app::tools {
+
+// A whole number read from a recording, as T. Anything else (a fraction, a text, a number past T's
+// range) throws std::invalid_argument naming `what`: converting a huge fraction to an integer is
+// undefined, and a wrapped one would replay another session.
+template <typename T>
+[[nodiscard]] T WholeNumber(const nlohmann::json& j, std::string_view what) {
+  if (j.is_number_unsigned() &&
+      j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+    return static_cast<T>(j.get<std::uint64_t>());
+  if (j.is_number_integer() && !j.is_number_unsigned() &&
+      j.get<std::int64_t>() >= std::numeric_limits<T>::min() &&
+      j.get<std::int64_t>() <= std::numeric_limits<T>::max())
+    return static_cast<T>(j.get<std::int64_t>());
+  throw std::invalid_argument(fmt::format("{} is {}, not a whole number from {} to {}", what, j.dump(),
+                                          std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
 
 struct GameState {
   std::optional<long long> money;                     // none while no score manager is loaded

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -69,14 +70,16 @@ engine::InjectedInput InputFromJson(const Json& j) {
   engine::InjectedInput in;
   in.kind = kind->kind;
   auto number = [&](size_t i) {
-    if (i >= j.size() || !j[i].is_number() || !std::isfinite(j[i].get<double>()))
+    // Positions become floats: a number beyond a float's range would be undefined as one.
+    if (i >= j.size() || !j[i].is_number() || !std::isfinite(j[i].get<double>()) ||
+        std::fabs(j[i].get<double>()) > FLT_MAX)
       throw std::invalid_argument(fmt::format("input '{}' needs a number at position {}", name, i));
     return j[i].get<double>();
   };
   auto whole = [&](size_t i) {
-    if (i >= j.size() || !j[i].is_number_integer())
+    if (i >= j.size())
       throw std::invalid_argument(fmt::format("input '{}' needs a whole number at position {}", name, i));
-    return j[i].get<int64_t>();
+    return WholeNumber<int>(j[i], fmt::format("position {} of input '{}'", i, name));
   };
   size_t size = 0;
   switch (in.kind) {
@@ -112,9 +115,10 @@ Json ScreenToJson(const ScreenFacts& s) {
 
 ScreenFacts ScreenFromJson(const Json& j) {
   if (!j.is_array() || j.size() != 3 || !j[0].is_number_integer() || !j[1].is_number_integer() ||
-      !j[2].is_number())
+      !j[2].is_number() || !std::isfinite(j[2].get<double>()) || std::fabs(j[2].get<double>()) > FLT_MAX)
     throw std::invalid_argument("a screen is not [width, height, dpi]");
-  ScreenFacts s{j[0].get<int>(), j[1].get<int>(), j[2].get<float>()};
+  ScreenFacts s{WholeNumber<int>(j[0], "the screen's width"), WholeNumber<int>(j[1], "the screen's height"),
+                j[2].get<float>()};
   if (s.width < 1 || s.height < 1) throw std::invalid_argument("a screen needs a positive width and height");
   return s;
 }
@@ -126,7 +130,9 @@ Json RandomToJson(const engine::Random::State& s) {
 engine::Random::State RandomFromJson(const Json& j) {
   if (!j.is_array() || j.size() != 4)
     throw std::invalid_argument("the generator's state is not [s0, s1, s2, s3]");
-  engine::Random::State s{j[0].get<int32_t>(), j[1].get<int32_t>(), j[2].get<int32_t>(), j[3].get<int32_t>()};
+  engine::Random::State s{
+      WholeNumber<int32_t>(j[0], "the generator's s0"), WholeNumber<int32_t>(j[1], "the generator's s1"),
+      WholeNumber<int32_t>(j[2], "the generator's s2"), WholeNumber<int32_t>(j[3], "the generator's s3")};
   if (s == engine::Random::State{}) throw std::invalid_argument("the generator's state is all zero");
   return s;
 }
@@ -143,11 +149,11 @@ void ReadHeader(const Json& h, Recording& r) {
     throw std::invalid_argument("not a digest recording (its first line has no \"recording\": \"digest\")");
   if (!h.contains("version") || !h["version"].is_number_integer())
     throw std::invalid_argument("the recording names no version");
-  if (int version = h["version"].get<int>(); version != kRecordingVersion)
+  if (long long version = WholeNumber<long long>(h["version"], "the version"); version != kRecordingVersion)
     throw std::invalid_argument(fmt::format(
         "the recording is of version {}; this digest replays version {} only: record the session again",
         version, kRecordingVersion));
-  r.seed = h.at("seed").get<int>();
+  r.seed = WholeNumber<int>(h.at("seed"), "the seed");
   r.random = RandomFromJson(h.at("random"));
   r.screen = ScreenFromJson(h.at("screen"));
   r.options = h.value("options", Json::object());
@@ -169,7 +175,7 @@ void ReadHeader(const Json& h, Recording& r) {
 FrameRecord ReadFrame(const Json& j, long expected) {
   if (!j.is_object() || !j.contains("f")) throw std::invalid_argument("not a frame (no \"f\")");
   FrameRecord f;
-  f.frame = j["f"].get<long>();
+  f.frame = WholeNumber<long>(j["f"], "the frame number");
   if (f.frame != expected)
     throw std::invalid_argument(fmt::format("frame {} where frame {} comes next", f.frame, expected));
   if (!j.contains("dt") || !j["dt"].is_number())
@@ -216,7 +222,7 @@ std::optional<Recording> LoadRecording(const fs::path& file, std::string& error)
         header = true;
       } else if (j.is_object() && j.contains("end")) {
         const Json& end = j["end"];
-        long frames = end.at("frames").get<long>();
+        long frames = WholeNumber<long>(end.at("frames"), "the end record's frame count");
         if (frames != static_cast<long>(r.frames.size()))
           throw std::invalid_argument(fmt::format("the end record counts {} frames, the recording holds {}",
                                                   frames, r.frames.size()));

@@ -269,7 +269,7 @@ uint64_t AnalyticsEventStore::WrittenCount() const {
 }
 
 bool AnalyticsEventStore::Write(const std::vector<AnalyticsEvent>& batch, std::string& error) {
-  auto step = [this](sqlite3_stmt* statement) {
+  auto step = [](sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     return rc == SQLITE_DONE || rc == SQLITE_ROW;

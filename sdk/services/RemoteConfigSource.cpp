@@ -10,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/log/MessageText.h"
+
 namespace sdk {
 
 RemoteFetchResult RemoteConfigFetcher::Parse(std::string_view body) {
@@ -19,6 +21,11 @@ RemoteFetchResult RemoteConfigFetcher::Parse(std::string_view body) {
     document = nlohmann::json::parse(body);
   } catch (const nlohmann::json::parse_error& e) {
     result.error = fmt::format("it is not JSON (at byte {})", e.byte);
+    return result;
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond a double (1e400) is refused apart from the syntax errors; escaping, it would
+    // end the worker thread and the game with it.
+    result.error = fmt::format("it is not JSON ({})", e.what());
     return result;
   }
   if (!document.is_object()) {
@@ -34,8 +41,8 @@ RemoteFetchResult RemoteConfigFetcher::Parse(std::string_view body) {
       result.values[key] = value.dump();
     } else {
       result.values.clear();
-      result.error =
-          fmt::format("the value of \"{}\" is {}, not a text, a number or a boolean", key, value.type_name());
+      result.error = fmt::format("the value of \"{}\" is {}, not a text, a number or a boolean",
+                                 engine::CutForMessage(key), value.type_name());
       return result;
     }
   }

@@ -58,7 +58,9 @@ TEST(RemoteConfigValueTest, DocumentsOfValues) {
   ASSERT_TRUE(ok.ok) << ok.error;
   EXPECT_EQ(ok.values, (std::map<std::string, std::string>{
                            {"b", "true"}, {"i", "3"}, {"d", "2.5"}, {"s", "text"}, {"big", "1e+20"}}));
-  for (const char* bad : {"", "{", "null", "\"text\"", R"({"k": null})", R"({"k": {"nested": 1}})"}) {
+  // A number beyond a double fails apart from syntax errors, and once escaped the parser.
+  for (const char* bad :
+       {"", "{", "null", "\"text\"", R"({"k": null})", R"({"k": {"nested": 1}})", R"({"k": 1e400})"}) {
     auto result = sdk::RemoteConfigFetcher::Parse(bad);
     EXPECT_FALSE(result.ok) << bad;
     EXPECT_FALSE(result.error.empty()) << bad;

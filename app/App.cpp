@@ -57,11 +57,30 @@ std::unique_ptr<engine::Engine> MakeEngine(const Options& options, bool realTime
   engine::EngineOptions e;
   e.assetsDir =
       std::filesystem::path(options.assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR : options.assetsDir);
-  std::filesystem::path dataDir = DataDir(options);
-  e.store = std::make_unique<engine::KeyValueStore>(std::make_unique<engine::SqliteStoreBackend>(dataDir));
+  engine::SqliteStoreOptions stored;
+  stored.readOnly = options.noSave;
+  // The frame's changes go to a writer thread: the game never waits for the disk.
+  e.store = std::make_unique<engine::KeyValueStore>(
+      std::make_unique<engine::SqliteStoreBackend>(DataDir(options), stored),
+      engine::KeyValueStoreOptions{engine::StoreCommits::WriterThread, {}});
   e.realTimeFromFrames = realTimeFromFrames;
   if (options.adsDemo) e.buildScenes = {"Scenes/AdsDemo.json"};
   return std::make_unique<engine::Engine>(std::move(e));
+}
+
+// The saved game's folder is a folder, or can be made one. False with `why` when not.
+bool UsableDataFolder(const std::filesystem::path& dir, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+    why = "it is not a folder";
+    return false;
+  }
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  return true;
 }
 
 bool Finished(const Options& options, long frames) {
@@ -133,6 +152,14 @@ int Run(const Options& options) {
     engine::Log::Error("digest: " + error);
     return 2;
   }
+  // A session that cannot be saved is refused before it starts, unless it was asked for.
+  if (std::string why; !options.noSave && !UsableDataFolder(DataDir(options), why)) {
+    engine::Log::ErrorF(
+        "digest: the data folder {} cannot hold the saved game: {}. Pass --no-save to play "
+        "without saving",
+        DataDir(options).string(), why);
+    return 2;
+  }
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<tools::Recorder> recorder;
   std::unique_ptr<InstalledSdks> sdks;  // declared after the engine: goes before it
@@ -146,6 +173,13 @@ int Run(const Options& options) {
     InstallStartupHooks();
     if (options.traceEvents) TraceEventsAfterBootstrap();
     engine::Audio::SetMuted(options.mute);
+    // A window plays on and says so on screen; a headless run would be a whole session lost.
+    if (const std::string why = engine->Store().Backend().CannotSaveReason();
+        options.headless && !options.noSave && !why.empty()) {
+      engine::Log::ErrorF(
+          "digest: the saved game cannot be written: {}. Pass --no-save to play without saving", why);
+      return 2;
+    }
     sdks = std::make_unique<InstalledSdks>(options, DataDir(options));
     // The demo screen drives the mock provider.
     const std::string provider = options.adsDemo ? "mock" : options.ads;
@@ -240,6 +274,12 @@ int Run(const Options& options) {
   autoplayer.reset();
   stats.reset();
   engine->Quit();
+  // Quitting tried once more; what is still unsaved is lost, and a headless run says so in its code.
+  if (engine::KeyValueStore& store = engine->Store(); store.HasPendingChanges() && !options.noSave) {
+    engine::Log::ErrorF("digest: {} changed value(s) of this session were not saved to {}: {}",
+                        store.UnsavedKeys(), store.Backend().Location(), store.NotSavingReason());
+    if (options.headless) code = 1;
+  }
   facts.frames = frames;
   facts.gameSeconds = engine::Time::TimeSinceStart();
   facts.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

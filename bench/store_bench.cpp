@@ -1,11 +1,14 @@
 // What a write costs: the store's in-memory write, the store's write plus its share of the
-// end-of-frame commit (100 writes a frame, committed to SQLite in one transaction), and, for
-// comparison, one SQLite autocommit upsert per write (WAL, synchronous=NORMAL) on a real file.
-// Compare the per_write counters; the disk benchmarks count wall time, as a frame does.
+// end-of-frame commit (100 writes a frame, committed to SQLite in one transaction, either as one
+// journal row or as one upsert per key), and, for comparison, one SQLite autocommit upsert per
+// write (WAL, synchronous=NORMAL) on a real file. Compare the per_write counters; the disk
+// benchmarks count wall time, as a frame does. And what the main thread pays at the end of a frame
+// when a writer thread commits: the hand-over alone, at 1 to 1000 changed keys.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -49,11 +52,14 @@ void BM_StoreSetIntInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSetIntInMemory);
 
-// 100 writes a frame spread over range(0) distinct keys, then the frame's commit. 100 distinct keys
-// is the worst case; a frame of a running game mostly rewrites a few keys (coins, timers).
+// 100 writes a frame spread over range(0) distinct keys, then the frame's commit, as a journal row
+// (range(1) = 1) or as upserts. 100 distinct keys is the worst case; a frame of a running game
+// mostly rewrites a few keys (coins, timers).
 void BM_StoreSetIntWithFrameCommit(benchmark::State& state) {
   TempDir dir;
-  engine::KeyValueStore store(std::make_unique<engine::SqliteStoreBackend>(dir.Path()));
+  engine::SqliteStoreOptions options;
+  options.journal = state.range(1) != 0;
+  engine::KeyValueStore store(std::make_unique<engine::SqliteStoreBackend>(dir.Path(), options));
   const std::vector<std::string> keys = FrameKeys();
   const auto distinct = static_cast<size_t>(state.range(0));
   int value = 0;
@@ -64,7 +70,32 @@ void BM_StoreSetIntWithFrameCommit(benchmark::State& state) {
   if (store.HasPendingChanges()) state.SkipWithError("a commit failed");
   ReportPerWrite(state, state.iterations() * static_cast<int64_t>(kWritesPerFrame));
 }
-BENCHMARK(BM_StoreSetIntWithFrameCommit)->ArgName("distinct_keys")->Arg(100)->Arg(10)->Arg(1)->UseRealTime();
+BENCHMARK(BM_StoreSetIntWithFrameCommit)
+    ->ArgNames({"distinct_keys", "journal"})
+    ->ArgsProduct({{100, 10, 1}, {1, 0}})
+    ->UseRealTime();
+
+// The main thread's end of a frame with range(0) changed keys when a writer thread commits: the
+// hand-over only. Each frame starts with the writer idle (the wait is not timed), as it is at 60
+// frames a second, so every hand-over wakes it.
+void BM_StoreHandOverToWriter(benchmark::State& state) {
+  TempDir dir;
+  engine::KeyValueStore store(std::make_unique<engine::SqliteStoreBackend>(dir.Path()),
+                              engine::KeyValueStoreOptions{engine::StoreCommits::WriterThread, {}});
+  const auto count = static_cast<size_t>(state.range(0));
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < count; ++i) keys.push_back("Vantro.Keldra.Common__counter_" + std::to_string(i));
+  int value = 0;
+  for (auto _ : state) {
+    store.WaitForWriter();
+    for (const std::string& key : keys) store.SetInt(key, ++value);
+    const auto start = std::chrono::steady_clock::now();
+    store.CommitDirty();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (!store.Save()) state.SkipWithError("a commit failed");
+}
+BENCHMARK(BM_StoreHandOverToWriter)->ArgName("keys")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime();
 
 void BM_SqliteAutocommitUpsert(benchmark::State& state) {
   TempDir dir;

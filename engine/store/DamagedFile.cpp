@@ -65,4 +65,21 @@ MoveAsideResult MoveAsideDamaged(const std::filesystem::path& file) {
   return result;
 }
 
+MoveAsideResult CopyAsideDamaged(const std::filesystem::path& file) {
+  MoveAsideResult result;
+  const std::string stem = file.string() + ".damaged-" + UtcStamp();
+  std::filesystem::path target = stem;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
+    target = fmt::format("{}-{}", stem, n);
+  std::filesystem::copy_file(file, target, ec);
+  if (ec) {
+    result.error = fmt::format("copying {} to {} failed: {}", file.string(), target.string(), ec.message());
+    return result;
+  }
+  result.movedTo = target;
+  result.ok = true;
+  return result;
+}
+
 }  // namespace engine

@@ -16,4 +16,8 @@ struct MoveAsideResult {
 // set. Nothing is ever deleted.
 [[nodiscard]] MoveAsideResult MoveAsideDamaged(const std::filesystem::path& file);
 
+// Copies `file` to "<file>.damaged-<UTC time>" (with a counter if that name is taken), for a file
+// that must stay in place (a write-ahead log the open database still uses).
+[[nodiscard]] MoveAsideResult CopyAsideDamaged(const std::filesystem::path& file);
+
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/store/KeyValueStore.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/log/Log.h"
+#include "engine/store/StoreWriter.h"
 
 namespace engine {
 namespace {
@@ -26,7 +28,8 @@ constexpr StoreValueKind KindFor() {
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend) : _backend(std::move(backend)) {
+KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend, KeyValueStoreOptions options)
+    : _backend(std::move(backend)), _clock(std::move(options.clock)) {
   if (!_backend) {
     Log::Error("KeyValueStore was given no backend; keeping its values in memory only");
     _backend = std::make_unique<MemoryStoreBackend>();
@@ -34,11 +37,22 @@ KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend) : _backend(s
   StoreContents contents = _backend->LoadAll();
   _entries.reserve(contents.size());
   for (auto& [key, value] : contents) _entries.try_emplace(std::move(key), Entry{std::move(value)});
+  // A backend that cannot save said so, and why, when it opened; trying every frame adds nothing.
+  _notSaving = _backend->CannotSaveReason();
+  _cannotSave = !_notSaving.empty();
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  if (options.commits == StoreCommits::WriterThread && !_cannotSave)
+    _writer = std::make_unique<StoreWriter>(*_backend);
+#endif
 }
 
 KeyValueStore::~KeyValueStore() {
   // Whatever the engine did not get to commit is still worth keeping.
-  CommitDirty();
+  Save();
+  _writer.reset();
+  if (!_frame->Empty())
+    Log::ErrorF("The store lost {} changed key(s){} that could not be saved to {}: {}", _frame->Count(),
+                _frame->clearAll ? " and a delete-all" : "", _backend->Location(), _notSaving);
 }
 
 const StoreValue* KeyValueStore::Find(std::string_view key, StoreValueKind wanted) const {
@@ -83,7 +97,7 @@ void KeyValueStore::Write(std::string_view key, V value) {
   auto it = _entries.find(key);
   if (it == _entries.end()) {
     it = _entries.try_emplace(std::string(key), Entry{StoreValue(std::in_place_type<T>, value)}).first;
-    MarkDirty(*it);
+    Record(*it);
     return;
   }
   Entry& entry = it->second;
@@ -95,7 +109,7 @@ void KeyValueStore::Write(std::string_view key, V value) {
     entry.value.template emplace<T>(value);
   }
   entry.present = true;
-  MarkDirty(*it);
+  Record(*it);
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
@@ -113,54 +127,161 @@ void KeyValueStore::DeleteKey(std::string_view key) {
   if (it == _entries.end() || !it->second.present) return;
   it->second.present = false;
   it->second.value = 0;  // frees a text's buffer
-  MarkDirty(*it);
+  Record(*it);
 }
 
 void KeyValueStore::DeleteAll() {
+  // Whatever this batch held is superseded; a batch with the writer is applied before it.
   _entries.clear();
-  _dirty.clear();
-  _clearAll = true;
+  _frame->Clear();
+  _frame->clearAll = true;
 }
 
-void KeyValueStore::MarkDirty(Map::value_type& node) {
-  if (node.second.dirty) return;
-  node.second.dirty = true;
-  _dirty.push_back(&node);
+void KeyValueStore::Record(Map::value_type& node) {
+  Entry& entry = node.second;
+  if (entry.batch == _generation) {
+    StoreRecord& record = _frame->At(entry.slot);
+    record.value = entry.value;  // the same alternative reuses the record's text buffer
+    record.present = entry.present;
+    return;
+  }
+  StoreRecord& record = _frame->Add();
+  record.key.assign(node.first);
+  record.value = entry.value;
+  record.present = entry.present;
+  entry.batch = _generation;
+  entry.slot = static_cast<std::uint32_t>(_frame->Count() - 1);
+}
+
+bool KeyValueStore::HasPendingChanges() const {
+  return !_frame->Empty() || (_writer && !_writer->Idle());
 }
 
 void KeyValueStore::CommitDirty() {
-  if (!HasPendingChanges()) return;
-  _batch.clear();
-  _batch.reserve(_dirty.size());
-  for (Map::value_type* node : _dirty)
-    _batch.push_back({node->first, node->second.present ? &node->second.value : nullptr});
+  Commit(false);
+}
 
-  StoreCommitResult result = _backend->Commit(StoreCommit{_clearAll, _batch});
-  if (!result.ok) {
-    ReportCommitFailure(result.error, _batch.size());
+bool KeyValueStore::Save() {
+  Commit(true);
+  return !HasPendingChanges();
+}
+
+void KeyValueStore::WaitForWriter() {
+  if (!_writer) return;
+  _writer->Wait();
+  CollectFinished();
+}
+
+void KeyValueStore::Commit(bool now) {
+  if (_writer) {
+    if (now) _writer->Wait();
+    CollectFinished();
+  }
+  if (_frame->Empty() || _cannotSave) return;
+  if (_failedCommits > 0 && !now && Now() < _retryAt) {
+    RemindIfDue();
     return;
   }
+  if (_writer) {
+    // While the writer is busy, this frame's changes wait for the next batch with the frames after.
+    if (!_writer->Idle()) return;
+    StoreBatch* handed = _frame;
+    _frame = _spare;
+    _spare = nullptr;
+    ++_generation;
+    _writer->Start(handed);
+    if (now) {
+      _writer->Wait();
+      CollectFinished();
+    }
+    return;
+  }
+  const StoreCommitResult result = _backend->Commit(_frame->View(_changes));
+  if (!result.ok) {
+    Failed(result.error);  // the batch stays, and gathers the next frames' changes
+    return;
+  }
+  ++_generation;
+  Succeeded(*_frame);
+}
+
+void KeyValueStore::CollectFinished() {
+  StoreCommitResult result;
+  StoreBatch* done = _writer->TakeFinished(result);
+  if (!done) return;
+  if (result.ok) {
+    Succeeded(*done);
+  } else {
+    MergeBack(*done);
+    done->Clear();
+    Failed(result.error);
+  }
+  _spare = done;
+}
+
+void KeyValueStore::Succeeded(StoreBatch& batch) {
   if (_failedCommits > 0) {
     Log::InfoF("Saved the store to {} again after {} failed commits", _backend->Location(), _failedCommits);
     _failedCommits = 0;
     _lastError.clear();
+    _notSaving.clear();
   }
-  for (Map::value_type* node : _dirty) {
-    node->second.dirty = false;
-    if (!node->second.present) _entries.erase(_entries.find(std::string_view(node->first)));
+  // A deletion that is on disk needs no entry any more, unless the key changed again since.
+  for (size_t i = 0; i < batch.Count(); ++i) {
+    const StoreRecord& record = batch.At(i);
+    if (record.present) continue;
+    auto it = _entries.find(std::string_view(record.key));
+    if (it != _entries.end() && !it->second.present && it->second.batch != _generation) _entries.erase(it);
   }
-  _dirty.clear();
-  _clearAll = false;
+  batch.Clear();
 }
 
-void KeyValueStore::ReportCommitFailure(const std::string& error, size_t changeCount) {
+void KeyValueStore::MergeBack(const StoreBatch& failed) {
+  // A delete-all since supersedes everything the failed batch held.
+  if (_frame->clearAll) return;
+  _frame->clearAll = failed.clearAll;
+  for (size_t i = 0; i < failed.Count(); ++i) {
+    const StoreRecord& record = failed.At(i);
+    auto it = _entries.find(std::string_view(record.key));
+    if (it == _entries.end()) {
+      StoreRecord& gone = _frame->Add();
+      gone.key = record.key;
+      gone.value = 0;
+      gone.present = false;
+      continue;
+    }
+    if (it->second.batch != _generation) Record(*it);  // else the frame has its newer change already
+  }
+}
+
+void KeyValueStore::Failed(const std::string& error) {
+  const Clock::time_point now = Now();
   ++_failedCommits;
-  // A full disk fails every frame; one line per run of identical failures is enough.
+  if (_failedCommits == 1) {
+    _failingSince = now;
+    _retryPause = kFirstRetry;
+  } else {
+    _retryPause = std::min<Clock::duration>(_retryPause * 2, kLongestRetry);
+  }
+  _retryAt = now + _retryPause;
+  _notSaving = error;
+  // A full disk fails every try; one line per run of identical failures, then one a minute.
   if (_failedCommits == 1 || error != _lastError) {
-    Log::ErrorF("Could not save the store to {}: {}. Kept {} changed key(s){} to retry at the next commit",
-                _backend->Location(), error, changeCount, _clearAll ? " and a delete-all" : "");
+    Log::ErrorF("Could not save the store to {}: {}. Kept {} changed key(s){} in memory to retry",
+                _backend->Location(), error, _frame->Count(), _frame->clearAll ? " and a delete-all" : "");
+    _lastReminder = now;
   }
   _lastError = error;
+  RemindIfDue();
+}
+
+void KeyValueStore::RemindIfDue() {
+  const Clock::time_point now = Now();
+  if (now - _lastReminder < kReminderEvery) return;
+  _lastReminder = now;
+  const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(now - _failingSince).count();
+  Log::ErrorF("Still cannot save the store to {} ({}): {} changed key(s) kept in memory for {} min; retrying",
+              _backend->Location(), _lastError, _frame->Count(), minutes);
 }
 
 }  // namespace engine

@@ -1,9 +1,21 @@
 #pragma once
 // The game's persistent key-value store: 32-bit integers, 32-bit floats and texts under text keys.
-// Reads come from memory. Writes change memory and mark the key dirty; the engine commits every
-// dirty key in one batch at the end of the frame (and on pause and quit), so a write costs a hash-map
-// update rather than a disk sync, and a crash loses at most the last frame's writes.
+// Reads come from memory. A write changes memory and copies the change into the frame's batch; at
+// the end of the frame (CommitDirty) the batch goes to the backend in one commit, so a write costs a
+// hash-map update rather than a disk sync, and a crash loses at most the last frame's writes.
+//
+// Commits run on the main thread (Synchronous), or on a writer thread (WriterThread): then the end
+// of a frame only hands the batch over, and while the writer is still busy with the last one the
+// next frames' changes gather into the following batch. Where the build has no threads (the
+// browser), WriterThread commits synchronously.
+//
+// A commit that fails (a full disk) keeps every change in memory, and in the next batch; the store
+// retries with a growing pause (1 s doubling up to 30 s), logs the failure once and then once a
+// minute while it lasts, and says why in NotSavingReason() for the player. Save() (on pause and at
+// quit) tries at once and waits for the writer. Main thread only.
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,14 +27,31 @@
 #include "engine/store/MemoryStoreBackend.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/StoreBackend.h"
+#include "engine/store/StoreBatch.h"
 #include "engine/store/StoreValue.h"
 
 namespace engine {
 
+class StoreWriter;
+
+enum class StoreCommits { Synchronous, WriterThread };
+
+struct KeyValueStoreOptions {
+  StoreCommits commits = StoreCommits::Synchronous;
+  // The clock of retries and reminders; the steady clock when empty (tests move their own).
+  std::function<std::chrono::steady_clock::time_point()> clock;
+};
+
 class KeyValueStore {
  public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::seconds kFirstRetry{1};
+  static constexpr std::chrono::seconds kLongestRetry{30};
+  static constexpr std::chrono::seconds kReminderEvery{60};
+
   // Loads the backend's committed contents.
-  explicit KeyValueStore(std::unique_ptr<StoreBackend> backend);
+  explicit KeyValueStore(std::unique_ptr<StoreBackend> backend, KeyValueStoreOptions options = {});
+  // Saves what is pending (waiting for the writer); what still cannot be saved is logged as lost.
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -42,23 +71,31 @@ class KeyValueStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Hands every change since the last successful commit to the backend in one batch. A failed
-  // commit is logged and its changes stay pending for the next one.
+  // The end of a frame: commits (or hands over) every change since the last successful commit, in
+  // one batch, unless a failed commit's pause is not over yet.
   void CommitDirty();
-  // The same, on demand.
-  void Save() { CommitDirty(); }
+  // Commits now, whatever the pause, and waits until it is written. True when nothing is unsaved.
+  bool Save();
+  // Waits until the batch the writer has (if any) is written, and takes its result in; hands
+  // nothing new over. Immediate for synchronous commits.
+  void WaitForWriter();
 
-  // True while some change has not been committed yet.
-  [[nodiscard]] bool HasPendingChanges() const { return _clearAll || !_dirty.empty(); }
-  // Why changes are not reaching the disk ("" while they are): the last failed commit's error.
-  [[nodiscard]] const std::string& NotSavingReason() const { return _lastError; }
+  // True while some change is not known to be on disk yet (in the next batch, or being written).
+  [[nodiscard]] bool HasPendingChanges() const;
+  // Changed keys waiting for the next batch.
+  [[nodiscard]] size_t UnsavedKeys() const { return _frame->Count(); }
+  // Why changes are not reaching the disk ("" while they are): the backend cannot save at all
+  // (read-only, unavailable), or the last commit failed.
+  [[nodiscard]] const std::string& NotSavingReason() const { return _notSaving; }
   [[nodiscard]] const StoreBackend& Backend() const { return *_backend; }
+  [[nodiscard]] bool CommitsOnWriterThread() const { return _writer != nullptr; }
 
  private:
   struct Entry {
     StoreValue value;
-    bool present = true;  // false: a deletion not committed yet
-    bool dirty = false;
+    bool present = true;      // false: a deletion not committed yet
+    std::uint32_t batch = 0;  // the batch generation holding this key's change; 0 for none
+    std::uint32_t slot = 0;   // its record there
   };
   // Lookups by string_view without building a std::string.
   struct KeyHash {
@@ -71,18 +108,36 @@ class KeyValueStore {
   // T is the stored alternative, V what the caller passes (a text comes as a view).
   template <typename T, typename V>
   void Write(std::string_view key, V value);
-  void MarkDirty(Map::value_type& node);
-  void ReportCommitFailure(const std::string& error, size_t changeCount);
+  // Copies the entry's change into the frame's batch.
+  void Record(Map::value_type& node);
+  void Commit(bool now);
+  void CollectFinished();
+  void Succeeded(StoreBatch& batch);
+  // Puts the keys of a batch that failed back into the frame's batch, with their newest values.
+  void MergeBack(const StoreBatch& failed);
+  void Failed(const std::string& error);
+  void RemindIfDue();
+  [[nodiscard]] Clock::time_point Now() const { return _clock ? _clock() : Clock::now(); }
 
   std::unique_ptr<StoreBackend> _backend;
   Map _entries;
-  // Nodes of _entries with dirty set; node addresses survive rehashing.
-  std::vector<Map::value_type*> _dirty;
-  bool _clearAll = false;
-  std::vector<StoreChange> _batch;  // reused by every commit
-  // A run of failed commits is reported once, and again when the reason changes.
+  StoreBatch _batches[2];
+  StoreBatch* _frame = &_batches[0];  // gathering this frame's changes
+  StoreBatch* _spare = &_batches[1];  // the other one, when not with the writer
+  std::uint32_t _generation = 1;      // of _frame; 0 is never one
+  std::vector<StoreChange> _changes;  // the synchronous commit's view, reused
+  std::unique_ptr<StoreWriter> _writer;
+  std::function<Clock::time_point()> _clock;
+
+  // A run of failed commits: reported once, again when the reason changes, and every minute.
   size_t _failedCommits = 0;
   std::string _lastError;
+  std::string _notSaving;
+  Clock::time_point _failingSince{};
+  Clock::time_point _retryAt{};
+  Clock::time_point _lastReminder{};
+  Clock::duration _retryPause{};
+  bool _cannotSave = false;  // the backend said so at the start; nothing is attempted
 };
 
 }  // namespace engine

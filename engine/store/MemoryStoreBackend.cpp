@@ -7,6 +7,7 @@ StoreContents MemoryStoreBackend::LoadAll() {
 }
 
 StoreCommitResult MemoryStoreBackend::Commit(const StoreCommit& commit) {
+  ++_attempts;
   if (_fail) return {false, _failError};
   if (commit.clearAll) _committed.clear();
   for (const StoreChange& change : commit.changes) {

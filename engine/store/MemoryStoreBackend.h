@@ -1,6 +1,8 @@
 #pragma once
 // A backend that keeps its committed state in memory: the default when no file is wanted, and the
-// one tests use to see exactly what each commit carried.
+// one tests use to see exactly what each commit carried. Like every backend it is called from one
+// thread at a time; read it or change its failure only while no commit runs (after the store's
+// Save or WaitForWriter).
 #include <cstddef>
 #include <map>
 #include <string>
@@ -24,6 +26,8 @@ class MemoryStoreBackend final : public StoreBackend {
   [[nodiscard]] const Table& Committed() const { return _committed; }
   // Successful commits so far, and the shape of the last one.
   [[nodiscard]] size_t CommitCount() const { return _commitCount; }
+  // Commits asked for, failed ones included.
+  [[nodiscard]] size_t Attempts() const { return _attempts; }
   [[nodiscard]] size_t LastChangeCount() const { return _lastChangeCount; }
   [[nodiscard]] bool LastClearedAll() const { return _lastClearedAll; }
 
@@ -36,6 +40,7 @@ class MemoryStoreBackend final : public StoreBackend {
  private:
   Table _committed;
   size_t _commitCount = 0;
+  size_t _attempts = 0;
   size_t _lastChangeCount = 0;
   bool _lastClearedAll = false;
   bool _fail = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Where the key-value store keeps its committed state. The store reads everything once at start-up
-// and afterwards only hands over batches of changed keys.
+// and afterwards only hands over batches of changed keys, all from one thread (the main thread, or
+// the store's writer thread) but never from two at once.
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class StoreBackend {
   [[nodiscard]] virtual StoreCommitResult Commit(const StoreCommit& commit) = 0;
   // Where the data lives, for messages (a file path, or "memory").
   [[nodiscard]] virtual std::string Location() const = 0;
+  // Why no commit can succeed this session (the file is read-only, or could not be opened), as the
+  // player should read it; empty when commits may succeed. Fixed once the backend is made.
+  [[nodiscard]] virtual std::string CannotSaveReason() const { return {}; }
 };
 
 }  // namespace engine

@@ -14,21 +14,36 @@
 namespace engine {
 namespace {
 
-class KeyValueStoreTest : public ::testing::Test {
+// Every behaviour with commits on the main thread and on the writer thread.
+class KeyValueStoreTest : public ::testing::TestWithParam<StoreCommits> {
  protected:
   void Open(MemoryStoreBackend::Table initial = {}) {
+    store.reset();
     auto owned = std::make_unique<MemoryStoreBackend>(std::move(initial));
     backend = owned.get();
-    store = std::make_unique<KeyValueStore>(std::move(owned));
+    store = std::make_unique<KeyValueStore>(std::move(owned),
+                                            KeyValueStoreOptions{GetParam(), [this] { return now; }});
   }
   void SetUp() override { Open(); }
+  // The end of a frame, and (with a writer) the wait for its commit, so the test reads it settled.
+  void EndFrame() {
+    store->CommitDirty();
+    store->WaitForWriter();
+  }
 
   ScopedLogCapture log;
+  KeyValueStore::Clock::time_point now{};
   MemoryStoreBackend* backend = nullptr;
   std::unique_ptr<KeyValueStore> store;
 };
 
-TEST_F(KeyValueStoreTest, TypedValuesReadBackAndMissingKeysGiveTheDefault) {
+INSTANTIATE_TEST_SUITE_P(Commits, KeyValueStoreTest,
+                         ::testing::Values(StoreCommits::Synchronous, StoreCommits::WriterThread),
+                         [](const auto& info) {
+                           return info.param == StoreCommits::Synchronous ? "Synchronous" : "WriterThread";
+                         });
+
+TEST_P(KeyValueStoreTest, TypedValuesReadBackAndMissingKeysGiveTheDefault) {
   store->SetInt("coins", INT_MIN);
   store->SetFloat("speed", -2.5f);
   store->SetString("name", "Ann");
@@ -46,7 +61,7 @@ TEST_F(KeyValueStoreTest, TypedValuesReadBackAndMissingKeysGiveTheDefault) {
   EXPECT_TRUE(log->Entries().empty()) << "a missing key is not worth a message";
 }
 
-TEST_F(KeyValueStoreTest, ReadingAnotherTypeGivesTheDefaultAndWarnsNamingBothTypes) {
+TEST_P(KeyValueStoreTest, ReadingAnotherTypeGivesTheDefaultAndWarnsNamingBothTypes) {
   store->SetInt("an_int", 5);
   store->SetFloat("a_float", 0.5f);
   store->SetString("a_string", "text");
@@ -80,25 +95,25 @@ TEST_F(KeyValueStoreTest, ReadingAnotherTypeGivesTheDefaultAndWarnsNamingBothTyp
   EXPECT_EQ(store->GetString("a_string"), "text");
 }
 
-TEST_F(KeyValueStoreTest, WritingAnotherTypeReplacesValueAndType) {
+TEST_P(KeyValueStoreTest, WritingAnotherTypeReplacesValueAndType) {
   store->SetInt("k", 1);
-  store->CommitDirty();
+  EndFrame();
   store->SetString("k", "one");
   EXPECT_EQ(store->GetString("k"), "one");
   EXPECT_EQ(store->GetInt("k", -1), -1);
   store->SetFloat("k", 2.0f);
-  store->CommitDirty();
+  EndFrame();
   EXPECT_EQ(store->GetFloat("k"), 2.0f);
   EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"k", 2.0f}}));
 }
 
-TEST_F(KeyValueStoreTest, CommitCarriesEveryChangedKeyOnceInOneBatch) {
+TEST_P(KeyValueStoreTest, CommitCarriesEveryChangedKeyOnceInOneBatch) {
   EXPECT_FALSE(store->HasPendingChanges());
   store->SetInt("coins", 1);
   store->SetInt("coins", 2);  // the same key twice in a frame is one change
   store->SetFloat("speed", 0.0f);
   store->SetString("name", "Ann");
-  store->CommitDirty();
+  EndFrame();
   EXPECT_EQ(backend->CommitCount(), 1u);
   EXPECT_EQ(backend->LastChangeCount(), 3u);
   EXPECT_FALSE(backend->LastClearedAll());
@@ -106,7 +121,7 @@ TEST_F(KeyValueStoreTest, CommitCarriesEveryChangedKeyOnceInOneBatch) {
             (MemoryStoreBackend::Table{{"coins", 2}, {"speed", 0.0f}, {"name", "Ann"}}));
   EXPECT_FALSE(store->HasPendingChanges());
 
-  store->CommitDirty();
+  EndFrame();
   EXPECT_EQ(backend->CommitCount(), 1u) << "nothing changed, nothing to commit";
 
   store->SetInt("coins", 2);
@@ -116,16 +131,16 @@ TEST_F(KeyValueStoreTest, CommitCarriesEveryChangedKeyOnceInOneBatch) {
 
   store->SetFloat("speed", -0.0f);  // a different float, even if it compares equal
   store->SetInt("coins", 3);
-  store->CommitDirty();
+  EndFrame();
   EXPECT_EQ(backend->CommitCount(), 2u);
   EXPECT_EQ(backend->LastChangeCount(), 2u);
   EXPECT_TRUE(std::signbit(std::get<float>(backend->Committed().at("speed"))));
 }
 
-TEST_F(KeyValueStoreTest, DeletedKeysReadAsMissingAndAreCommittedAsDeletions) {
+TEST_P(KeyValueStoreTest, DeletedKeysReadAsMissingAndAreCommittedAsDeletions) {
   store->SetInt("a", 1);
   store->SetInt("b", 2);
-  store->CommitDirty();
+  EndFrame();
 
   store->DeleteKey("a");
   store->DeleteKey("never_written");
@@ -133,80 +148,136 @@ TEST_F(KeyValueStoreTest, DeletedKeysReadAsMissingAndAreCommittedAsDeletions) {
   EXPECT_EQ(store->GetInt("a", -1), -1);
   EXPECT_TRUE(log->Entries().empty()) << "reading a deleted key is not a type mismatch";
   EXPECT_EQ(backend->Committed().count("a"), 1u) << "nothing reaches the backend before the commit";
-  store->CommitDirty();
+  EndFrame();
   EXPECT_EQ(backend->LastChangeCount(), 1u);
   EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"b", 2}}));
 
   // Deleted and written again in one frame: the new value wins.
   store->DeleteKey("b");
   store->SetString("b", "back");
-  store->CommitDirty();
+  EndFrame();
   EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"b", "back"}}));
 }
 
-TEST_F(KeyValueStoreTest, DeleteAllClearsTheCommittedTableBeforeLaterWrites) {
+TEST_P(KeyValueStoreTest, DeleteAllClearsTheCommittedTableBeforeLaterWrites) {
   store->SetInt("a", 1);
   store->SetInt("b", 2);
-  store->CommitDirty();
+  EndFrame();
   store->SetInt("b", 3);
   store->DeleteAll();
   EXPECT_FALSE(store->HasKey("a") || store->HasKey("b"));
   EXPECT_TRUE(store->HasPendingChanges());
   store->SetInt("c", 4);
-  store->CommitDirty();
+  EndFrame();
   EXPECT_TRUE(backend->LastClearedAll());
   EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"c", 4}}));
 
   store->SetInt("d", 5);
-  store->CommitDirty();
+  EndFrame();
   EXPECT_FALSE(backend->LastClearedAll()) << "a delete-all is committed once";
   EXPECT_EQ(backend->Committed().size(), 2u);
 }
 
-TEST_F(KeyValueStoreTest, FailedCommitsKeepEveryChangeAndRetryUntilOneSucceeds) {
+TEST_P(KeyValueStoreTest, FailedCommitsKeepEveryChangeAndRetryWithAGrowingPause) {
   store->SetInt("a", 1);
   store->SetInt("b", 1);
-  store->CommitDirty();
+  EndFrame();
 
   backend->SetFailure(true, "database or disk is full");
   store->SetInt("a", 2);
   store->DeleteKey("b");
   store->SetString("c", "new");
-  for (int frame = 0; frame < 3; ++frame) store->CommitDirty();
+  EndFrame();
+  EXPECT_EQ(backend->Attempts(), 2u);
+  // Every frame during the pause only gathers changes: 1 s, then 2, 4, 8, 16, and 30 at most.
+  using std::chrono::milliseconds;
+  for (const long pause : {1000, 2000, 4000, 8000, 16000, 30000, 30000}) {
+    const size_t before = backend->Attempts();
+    now += milliseconds(pause - 1);
+    EndFrame();
+    EXPECT_EQ(backend->Attempts(), before) << "retried before the pause of " << pause << " ms was over";
+    now += milliseconds(1);
+    EndFrame();
+    EXPECT_EQ(backend->Attempts(), before + 1) << "no retry after the pause of " << pause << " ms";
+  }
+  store->SetInt("a", 3);
   EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"a", 1}, {"b", 1}}));
   EXPECT_TRUE(store->HasPendingChanges());
-  EXPECT_EQ(store->GetInt("a"), 2) << "reads see the newest values while the disk refuses them";
+  EXPECT_EQ(store->GetInt("a"), 3) << "reads see the newest values while the disk refuses them";
   EXPECT_FALSE(store->HasKey("b"));
-  ASSERT_EQ(log->Count("database or disk is full"), 1u) << "one line for a run of identical failures";
-  EXPECT_TRUE(
-      log->Contains(LogSeverity::Error, "Could not save the store to memory: database or disk is full"));
-  EXPECT_TRUE(log->Contains("Kept 3 changed key(s)"));
+  EXPECT_EQ(store->NotSavingReason(), "database or disk is full");
+  EXPECT_EQ(log->Count("Could not save the store to memory: database or disk is full"), 1u)
+      << "one line for a run of identical failures";
+  EXPECT_TRUE(log->Contains("Kept 3 changed key(s) in memory"));
+  // Then a line a minute while it lasts: the retries above took 91 s.
+  EXPECT_EQ(log->Count("Still cannot save the store to memory (database or disk is full)"), 1u);
+  EXPECT_TRUE(log->Contains("3 changed key(s) kept in memory for 1 min"));
 
   backend->SetFailure(true, "disk I/O error");
-  store->CommitDirty();
+  EXPECT_FALSE(store->Save()) << "Save tries at once";
   EXPECT_TRUE(log->Contains(LogSeverity::Error, "disk I/O error")) << "a new reason is reported";
 
   backend->SetFailure(false);
-  store->CommitDirty();
+  now += std::chrono::seconds(30);
+  EndFrame();
   EXPECT_FALSE(store->HasPendingChanges());
-  EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"a", 2}, {"c", "new"}}));
-  EXPECT_TRUE(log->Contains(LogSeverity::Info, "again after 4 failed commits"));
+  EXPECT_EQ(store->NotSavingReason(), "");
+  EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"a", 3}, {"c", "new"}}));
+  EXPECT_TRUE(log->Contains(LogSeverity::Info, "again after 9 failed commits"));
+
+  // A new failure starts over with a short pause.
+  backend->SetFailure(true);
+  store->SetInt("a", 4);
+  EndFrame();
+  backend->SetFailure(false);
+  now += std::chrono::seconds(1);
+  EndFrame();
+  EXPECT_EQ(backend->Committed().at("a"), StoreValue(4));
 }
 
-TEST_F(KeyValueStoreTest, FailedDeleteAllIsRetriedToo) {
+TEST_P(KeyValueStoreTest, FailedDeleteAllIsRetriedToo) {
   store->SetInt("a", 1);
-  store->CommitDirty();
+  EndFrame();
   backend->SetFailure(true);
   store->DeleteAll();
-  store->CommitDirty();
+  store->SetInt("b", 2);
+  EndFrame();
   EXPECT_TRUE(log->Contains("and a delete-all"));
   EXPECT_EQ(backend->Committed().size(), 1u);
   backend->SetFailure(false);
-  store->CommitDirty();
-  EXPECT_TRUE(backend->Committed().empty());
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(backend->Committed(), (MemoryStoreBackend::Table{{"b", 2}}));
 }
 
-TEST_F(KeyValueStoreTest, StartsFromTheBackendsCommittedContents) {
+// A backend that says at the start it cannot save is not asked to: the changes stay in memory, the
+// reason is the store's, and closing the store logs what is lost.
+TEST_P(KeyValueStoreTest, ABackendThatCannotSaveKeepsEveryChangeInMemoryAndSaysWhy) {
+  class ReadOnly final : public StoreBackend {
+   public:
+    StoreContents LoadAll() override { return {{"coins", StoreValue(7)}}; }
+    StoreCommitResult Commit(const StoreCommit&) override {
+      ADD_FAILURE() << "a read-only backend was asked to commit";
+      return {false, "read-only"};
+    }
+    std::string Location() const override { return "a read-only file"; }
+    std::string CannotSaveReason() const override { return "the save file is read-only"; }
+  };
+  store = std::make_unique<KeyValueStore>(std::make_unique<ReadOnly>(), KeyValueStoreOptions{GetParam(), {}});
+  EXPECT_EQ(store->GetInt("coins"), 7);
+  EXPECT_EQ(store->NotSavingReason(), "the save file is read-only");
+  store->SetInt("coins", 8);
+  EndFrame();
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(store->UnsavedKeys(), 1u);
+  EXPECT_EQ(store->GetInt("coins"), 8);
+  store.reset();
+  EXPECT_TRUE(
+      log->Contains(LogSeverity::Error,
+                    "The store lost 1 changed key(s) that could not be saved to a read-only file: the save "
+                    "file is read-only"));
+}
+
+TEST_P(KeyValueStoreTest, StartsFromTheBackendsCommittedContents) {
   Open({{"level", 3}, {"volume", 0.75f}, {"seed", "abc"}});
   EXPECT_EQ(store->GetInt("level"), 3);
   EXPECT_EQ(store->GetFloat("volume"), 0.75f);

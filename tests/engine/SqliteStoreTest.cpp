@@ -30,6 +30,9 @@ class SqliteStoreTest : public ::testing::Test {
       std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(2000)) {
     return std::make_unique<KeyValueStore>(std::make_unique<SqliteStoreBackend>(dataDir, busyTimeout));
   }
+  std::unique_ptr<KeyValueStore> Open(SqliteStoreOptions options) {
+    return std::make_unique<KeyValueStore>(std::make_unique<SqliteStoreBackend>(dataDir, options));
+  }
   static const SqliteStoreBackend& BackendOf(const KeyValueStore& store) {
     return dynamic_cast<const SqliteStoreBackend&>(store.Backend());
   }
@@ -130,8 +133,10 @@ TEST_F(SqliteStoreTest, CreatesItsFolderAndUsesWalMode) {
   EXPECT_FALSE(LoggedErrors());
 }
 
+// Written as one upsert per key (the store's other way of committing).
 TEST_F(SqliteStoreTest, AFailedCommitLeavesNothingHalfWrittenAndIsRetried) {
-  Open()->SetInt("a", 1);
+  const SqliteStoreOptions rows{.journal = false};
+  Open(rows)->SetInt("a", 1);
   // The store holds the file locked while open, so the failure is planted beforehand: writing
   // poison=4 is refused, as a full disk would refuse it.
   RawDb(file).Exec(
@@ -144,7 +149,7 @@ TEST_F(SqliteStoreTest, AFailedCommitLeavesNothingHalfWrittenAndIsRetried) {
   };
   {
     // A full batched statement goes through, then the last key is refused.
-    auto store = Open();
+    auto store = Open(rows);
     store->SetInt("a", 2);
     store->SetInt("b", 3);
     for (int i = 0; i < 14; ++i) store->SetInt("filler" + std::to_string(i), i);
@@ -159,7 +164,7 @@ TEST_F(SqliteStoreTest, AFailedCommitLeavesNothingHalfWrittenAndIsRetried) {
 
   {
     // This time the refused key is inside a batched statement; the retry carries everything.
-    auto store = Open();
+    auto store = Open(rows);
     store->SetInt("poison", 4);
     store->SetInt("a", 2);
     store->SetInt("b", 3);
@@ -171,8 +176,7 @@ TEST_F(SqliteStoreTest, AFailedCommitLeavesNothingHalfWrittenAndIsRetried) {
                       "writing a batch of 16 keys starting with \"poison\" failed: refused by the test"));
     ASSERT_TRUE(store->HasPendingChanges());
     store->SetInt("poison", 5);
-    store->CommitDirty();
-    EXPECT_FALSE(store->HasPendingChanges()) << "the next commit carries everything still pending";
+    EXPECT_TRUE(store->Save()) << "the next commit carries everything still pending";
   }
   EXPECT_EQ(committed(), (std::vector<std::string>{"a=2", "b=3", "fillers=13", "poison=5"}));
 }
@@ -348,7 +352,9 @@ TEST_F(SqliteStoreTest, AFolderThatCannotBeMadeLeavesTheStoreInMemoryWithCommits
   EXPECT_EQ(store->GetInt("coins"), 3);
   store->CommitDirty();
   EXPECT_TRUE(store->HasPendingChanges());
-  EXPECT_TRUE(log->Contains(LogSeverity::Error, "Could not save the store to " + file.string()));
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(store->NotSavingReason(), "the folder " + dataDir.string() + " cannot be made (" +
+                                          std::make_error_code(std::errc::not_a_directory).message() + ")");
   EXPECT_EQ(ReadBytes(blocker), "a file where the folder should go");
 }
 

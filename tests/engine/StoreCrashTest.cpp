@@ -1,6 +1,7 @@
 // The store killed mid-commit: a child process counts and commits as fast as it can and reports
 // every committed count; the parent kills it at random moments and checks, each time, that the
-// database still opens and holds at least the last count the child reported as committed.
+// database still opens and holds at least the last count the child reported as committed. Commits
+// on the main thread, and on the writer thread (a count is reported once the writer wrote it).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -22,12 +23,13 @@
 namespace engine {
 namespace {
 
-[[noreturn]] void CountAndCommit(const std::filesystem::path& dir, int reportFd) {
-  KeyValueStore store(std::make_unique<SqliteStoreBackend>(dir));
+[[noreturn]] void CountAndCommit(const std::filesystem::path& dir, int reportFd, StoreCommits commits) {
+  KeyValueStore store(std::make_unique<SqliteStoreBackend>(dir), KeyValueStoreOptions{commits, {}});
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (std::int32_t n = store.GetInt("counter") + 1; std::chrono::steady_clock::now() < giveUp; ++n) {
     store.SetInt("counter", n);
     store.CommitDirty();
+    store.WaitForWriter();
     if (store.HasPendingChanges()) _exit(2);
     if (write(reportFd, &n, sizeof n) != sizeof n) _exit(3);
   }
@@ -42,7 +44,15 @@ std::vector<std::int32_t> ReadReports(int fd) {
   return values;
 }
 
-TEST(StoreCrashTest, KilledWhileCommittingTheStoreReopensWithEveryReportedCommit) {
+class StoreCrashTest : public ::testing::TestWithParam<StoreCommits> {};
+
+INSTANTIATE_TEST_SUITE_P(Commits, StoreCrashTest,
+                         ::testing::Values(StoreCommits::Synchronous, StoreCommits::WriterThread),
+                         [](const auto& info) {
+                           return info.param == StoreCommits::Synchronous ? "Synchronous" : "WriterThread";
+                         });
+
+TEST_P(StoreCrashTest, KilledWhileCommittingTheStoreReopensWithEveryReportedCommit) {
   test::TempDir temp;
   ScopedLogCapture log;
   std::mt19937 random(std::random_device{}());
@@ -57,7 +67,7 @@ TEST(StoreCrashTest, KilledWhileCommittingTheStoreReopensWithEveryReportedCommit
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      CountAndCommit(temp.Path(), fds[1]);
+      CountAndCommit(temp.Path(), fds[1], GetParam());
     }
     close(fds[1]);
     // Every other round the kill may land while the child is still opening the database.

@@ -277,7 +277,8 @@ TEST_F(TextStorageBackendTest, ARefusedWriteLeavesTheStorageAsItWasAndKeepsTheCh
 
   storage.capacity = SIZE_MAX;
   store->CommitDirty();
-  EXPECT_FALSE(store->HasPendingChanges());
+  EXPECT_TRUE(store->HasPendingChanges()) << "retried only after a pause";
+  EXPECT_TRUE(store->Save());
   EXPECT_EQ(storage.items, (std::map<std::string, std::string>{{"game.format", "1"},
                                                                {"game.key:kept", "i:10"},
                                                                {"game.key:new", "s:text"},

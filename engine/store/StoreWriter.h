@@ -1,0 +1,49 @@
+#pragma once
+// The thread that writes the store's batches, so the main thread never waits on the disk. The main
+// thread hands one batch at a time to it and takes it back, with the commit's result, once written;
+// until then the writer owns the batch and is the only caller of the backend. Every call here is
+// the main thread's, except the writer's own loop.
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/store/StoreBackend.h"
+#include "engine/store/StoreBatch.h"
+
+namespace engine {
+
+class StoreWriter {
+ public:
+  // Starts the thread; `backend` must outlive the writer and is the writer's alone from now on.
+  explicit StoreWriter(StoreBackend& backend);
+  // Finishes the batch in hand (never taken back), then stops the thread.
+  ~StoreWriter();
+  StoreWriter(const StoreWriter&) = delete;
+  StoreWriter& operator=(const StoreWriter&) = delete;
+
+  // Nothing in hand: the last batch was written and taken back.
+  [[nodiscard]] bool Idle() const { return _state.load(std::memory_order_acquire) == kIdle; }
+  // Starts writing `batch` (only when Idle). A lock-free hand-over and, when the writer sleeps,
+  // one wake-up.
+  void Start(StoreBatch* batch);
+  // The batch in hand once it is written, with the commit's result; null while it is being written
+  // or when none is in hand.
+  StoreBatch* TakeFinished(StoreCommitResult& result);
+  // Blocks until the batch in hand is written.
+  void Wait() const;
+
+ private:
+  enum State : int { kIdle, kWriting, kDone, kStop };
+  void Loop();
+
+  StoreBackend& _backend;
+  std::atomic<int> _state{kIdle};
+  // Owned by the side the state gives them to: the main thread in kIdle, the writer in kWriting,
+  // the main thread again from kDone on.
+  StoreBatch* _batch = nullptr;
+  StoreCommitResult _result;
+  std::vector<StoreChange> _changes;  // the writer's
+  std::thread _thread;
+};
+
+}  // namespace engine

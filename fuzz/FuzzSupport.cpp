@@ -16,12 +16,12 @@ void EnsureEngine() {
   static const bool ready = [] {
     // Messages are the harness's expected outcome, not news: nobody reads them.
     engine::Log::SetMinimumSeverity(engine::LogSeverity::Error);
-    digest::app::RegisterAllTypes();
     engine::EngineOptions options;
     // Kept for the whole process, never destroyed: the harnesses' objects live in its scenes, and
     // tearing it down among the other statics at exit would only add an order to get wrong.
     static engine::Engine* process = new engine::Engine(std::move(options));
     (void)process;
+    digest::app::RegisterAllTypes();  // the engine's own registry
     engine::Resources::SetRoots({std::filesystem::path(DIGEST_DEFAULT_ASSETS_DIR) / "Resources"});
     return true;
   }();

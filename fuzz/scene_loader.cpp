@@ -9,7 +9,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/scene/SceneData.h"
+#include "engine/core/SceneData.h"
 #include "engine/scene/SceneManager.h"
 #include "fuzz/FuzzSupport.h"
 

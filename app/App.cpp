@@ -65,6 +65,8 @@ std::unique_ptr<engine::Engine> MakeEngine(const Options& options, bool realTime
       engine::KeyValueStoreOptions{engine::StoreCommits::WriterThread, {}});
   e.realTimeFromFrames = realTimeFromFrames;
   if (options.adsDemo) e.buildScenes = {"Scenes/AdsDemo.json"};
+  e.stampCommits = true;  // the time of the last save, for the money earned while away
+  e.wallClock = options.wallClock;
   return std::make_unique<engine::Engine>(std::move(e));
 }
 

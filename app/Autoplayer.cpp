@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/rewarded/RewardedPopUp.h"
+#include "game/score/OfflineEarnings.h"
 #include "game/screen/UiManager.h"
 #include "sdk/ads/AdPresentation.h"
 
@@ -83,6 +84,8 @@ void Autoplayer::BeforeFrame() {
   double now = engine::Time::TimeSinceStart();
   if (now < _nextDecision) return;
   _nextDecision = now + (_player ? Vary(kDecisionInterval, 4 * kDecisionInterval) : kDecisionInterval);
+  // Money earned while away comes first: its panel covers the screen until collected.
+  if (PressCollect()) return;
   if (!_started) {
     if (PressToStart(now)) {
       _started = true;
@@ -120,6 +123,9 @@ void Autoplayer::Press(engine::Vector2 at, Target target) {
     case Target::AdClose:
       ++_counts.adsClosed;
       break;
+    case Target::Collect:
+      ++_counts.earningsCollected;
+      break;
   }
 }
 
@@ -155,6 +161,13 @@ bool Autoplayer::PressToStart(double now) {
       return true;
     }
   return PressBackground(now);
+}
+
+bool Autoplayer::PressCollect() {
+  auto* earnings = engine::FindFirstObjectByType<Vantro::Game::OfflineEarnings>();
+  if (!earnings || earnings->CurrentState() != Vantro::Game::OfflineEarnings::State::Offered) return false;
+  engine::Button* collect = earnings->collectButton.Get();
+  return collect && collect->IsInteractable() && TryPress(*collect->gameObject(), Target::Collect);
 }
 
 bool Autoplayer::PressOffer() {

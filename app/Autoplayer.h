@@ -4,9 +4,9 @@
 // would. Call BeforeFrame before every engine step.
 //
 // Each press lasts one frame: pressed before one frame, released at the same place before the next.
-// Between presses it chooses, in this order: Close on the ad network's full-screen ad (a rewarded
-// ad once it says it has ended, so it is watched to its end; an interstitial at once), the first
-// press of the game screen, on the
+// Between presses it chooses, in this order: Collect on the welcome-back panel of money earned while
+// away, Close on the ad network's full-screen ad (a rewarded ad once it says it has ended, so it is
+// watched to its end; an interstitial at once), the first press of the game screen, on the
 // tap-to-play panel (which starts the level), accept on an open rewarded offer, the cheapest upgrade whose
 // button takes clicks and whose label's price the score counter covers, and a tap on the background
 // every 1/tapsPerSecond game seconds. A press goes only where nothing covers the control.
@@ -48,6 +48,7 @@ class Autoplayer {
     long purchases = 0;                    // presses on an upgrade button
     long offersAccepted = 0;               // presses on an offer's accept button
     long adsClosed = 0;                    // presses on a full-screen ad's Close button
+    long earningsCollected = 0;            // presses on the welcome-back panel's Collect
     std::optional<double> levelStartedAt;  // game seconds of the first press of the first screen
     std::vector<Purchase> purchaseLog;
   };
@@ -69,9 +70,10 @@ class Autoplayer {
   [[nodiscard]] bool LevelStarted() const { return _started; }
 
  private:
-  enum class Target { Start, Background, Offer, Upgrade, AdClose };
+  enum class Target { Start, Background, Offer, Upgrade, AdClose, Collect };
   // Presses at the control's centre when nothing covers it there.
   bool TryPress(const engine::GameObject& control, Target target);
+  bool PressCollect();
   void Press(engine::Vector2 at, Target target);
   void Send(bool down, engine::Vector2 at);
   bool PressCloseOnShowingAd();

@@ -1,9 +1,14 @@
 #pragma once
 // Command-line options of the digest executable.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class IWallClock;
+}
 
 namespace digest::app {
 
@@ -33,9 +38,12 @@ struct Options {
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;
-  bool verbose = false;                // information lines on the terminal too
-  bool traceEvents = false;            // the event bus logs every emission with its members
-  bool mute = false;                   // start with the sound off (M toggles it in the window)
+  bool verbose = false;      // information lines on the terminal too
+  bool traceEvents = false;  // the event bus logs every emission with its members
+  bool mute = false;         // start with the sound off (M toggles it in the window)
+  // Not an option of the command line: the calendar clock of the run (tests move it between
+  // runs); the machine's when empty.
+  std::shared_ptr<engine::IWallClock> wallClock;
   bool validate = false;               // check the assets folder instead of running the game
   std::string recordFile;              // record the session (seed, options, frame times, input, states)
   std::string replayFile;              // replay a recording headlessly instead of playing

@@ -76,6 +76,7 @@ nlohmann::json BuildReport(const RunFacts& facts) {
         {"upgradePresses", a.purchases},
         {"offersAccepted", a.offersAccepted},
         {"adsClosed", a.adsClosed},
+        {"earningsCollected", a.earningsCollected},
         {"levelStartedAt", a.levelStartedAt ? nlohmann::json(*a.levelStartedAt) : nlohmann::json(nullptr)},
         {"purchases", std::move(purchases)},
     };

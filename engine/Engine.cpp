@@ -79,6 +79,8 @@ void Engine::Setup(EngineOptions& options) {
   EngineContext& c = *_context;
   c.store = options.store ? std::move(options.store)
                           : std::make_unique<KeyValueStore>(std::make_unique<MemoryStoreBackend>());
+  _wallClock = options.wallClock ? std::move(options.wallClock) : std::make_shared<SystemWallClock>();
+  if (options.stampCommits) c.store->StampCommits(_wallClock);
   RegisterEngineTypes();
   RegisterUiTypes();
   // A run whose real time follows its frames starts at exactly 0, so it replays to the microsecond.

@@ -52,6 +52,11 @@ struct EngineOptions {
   // following the wall clock.
   bool realTimeFromFrames = true;
   std::optional<int> randomSeed;  // none = a time-based seed (see Random::InitState)
+  // The calendar clock (null: the machine's). With stampCommits the store keeps the time of its
+  // last commit with the save (KeyValueStore::StampCommits): off by default, so tests compare
+  // stores without it.
+  std::shared_ptr<IWallClock> wallClock;
+  bool stampCommits = false;
 };
 
 class Engine final : public ObjectWorld {
@@ -90,6 +95,7 @@ class Engine final : public ObjectWorld {
   void SetRenderer(IFrameRenderer* renderer) { _renderer = renderer; }
   [[nodiscard]] KeyValueStore& Store();
   [[nodiscard]] RoutineScheduler& Routines();
+  [[nodiscard]] const IWallClock& WallClock() const { return *_wallClock; }
   [[nodiscard]] const std::filesystem::path& AssetsDir() const { return _assetsDir; }
   // Shared so that worker threads can post after the engine is gone: the queue is closed by then.
   [[nodiscard]] const std::shared_ptr<MainThreadQueue>& MainQueue() const;
@@ -124,6 +130,7 @@ class Engine final : public ObjectWorld {
 
   std::unique_ptr<EngineContext> _context;
   std::filesystem::path _assetsDir;
+  std::shared_ptr<IWallClock> _wallClock;
   IFrameRenderer* _renderer = nullptr;
   std::vector<Ref<MonoBehaviour>> _unstarted;
   std::vector<Ref<MonoBehaviour>> _updaters;

@@ -12,6 +12,7 @@
 #include "game/digestion/Bowel.h"
 #include "game/payout/SplineNumberSpawner.h"
 #include "game/score/MoneyView.h"
+#include "game/score/OfflineEarnings.h"
 #include "game/score/ScoreManager.h"
 #include "game/screen/GameSounds.h"
 #include "game/screen/UiManager.h"
@@ -42,4 +43,5 @@ void RegisterGameCoreTypes() {
   RegisterOnce<UpgradeButtonView>("UpgradeButtonView");
   RegisterOnce<BoostIndicator>("BoostIndicator");
   RegisterOnce<Vantro::Game::GameSounds>("GameSounds");
+  RegisterOnce<Vantro::Game::OfflineEarnings>("OfflineEarnings");
 }

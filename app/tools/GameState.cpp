@@ -105,8 +105,10 @@ GameState ReadGameState(const RunStats* stats) {
 
 std::string StoreHash(const engine::KeyValueStore& store) {
   std::vector<std::pair<std::string, const engine::StoreValue*>> entries;
-  store.ForEach(
-      [&](const std::string& key, const engine::StoreValue& value) { entries.emplace_back(key, &value); });
+  // The time of the last commit is the save's bookkeeping, written by every commit, not game state.
+  store.ForEach([&](const std::string& key, const engine::StoreValue& value) {
+    if (key != engine::KeyValueStore::kCommitStampKey) entries.emplace_back(key, &value);
+  });
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   Fnv h;
   for (const auto& [key, value] : entries) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/Options.h"
+#include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
 #include "engine/input/Input.h"
@@ -170,6 +171,10 @@ void ReadHeader(const Json& h, Recording& r) {
   r.storeHash = store.at("hash").get<std::string>();
   r.storeEntries = store.at("entries");
   if (!r.storeEntries.is_array()) throw std::invalid_argument("the store's entries are not an array");
+  if (const auto clock = h.find("wallClock"); clock != h.end()) {
+    if (!clock->is_number()) throw std::invalid_argument("the session's wall clock is not a number");
+    r.wallClock = clock->get<double>();
+  }
 }
 
 FrameRecord ReadFrame(const Json& j, long expected) {
@@ -310,7 +315,9 @@ Recorder::Recorder(std::string path, const Options& options, int seed)
          {"arguments", options.arguments},
          {"assets", options.assetsDir},
          {"assetsHash", AssetsHash(assets)},
-         {"store", std::move(store)}});
+         {"store", std::move(store)},
+         {"wallClock",
+          engine::Engine::Current() ? engine::Engine::Current()->WallClock().SecondsSinceEpoch() : 0.0}});
   engine::Input::SetInjectionObserver([this](const engine::InjectedInput& in) {
     // Until the next frame begins, input is seen by it.
     _pending.push_back({static_cast<long>(engine::Time::FrameCount()) + 1, in});

@@ -51,11 +51,12 @@ struct Recording {
   int seed = 0;
   engine::Random::State random;  // right after seeding, before the start-up
   ScreenFacts screen;
-  nlohmann::json options;  // the session's options, for people reading the file
+  nlohmann::json options;              // the session's options, for people reading the file
   std::vector<std::string> arguments;  // the session's command line, without the program
-  std::string assetsDir;   // as the session named it; empty for the shipped assets
+  std::string assetsDir;               // as the session named it; empty for the shipped assets
   std::string assetsHash;
-  nlohmann::json storeEntries;  // the store at the start (see StoreEntries)
+  nlohmann::json storeEntries;      // the store at the start (see StoreEntries)
+  std::optional<double> wallClock;  // the calendar clock at the start (money earned while away)
   std::string storeHash;
   std::vector<FrameRecord> frames;
   GameState end;

@@ -92,6 +92,9 @@ ReplayOutcome Replay(const Recording& r, const fs::path& dataDir, const fs::path
     options.assetsDir = assets;
     options.store = std::move(store);
     options.realTimeFromFrames = true;
+    // The session's calendar clock at its start, so money earned while away comes out the same.
+    options.stampCommits = true;
+    if (r.wallClock) options.wallClock = std::make_shared<engine::ManualWallClock>(*r.wallClock);
     engine = std::make_unique<engine::Engine>(std::move(options));
     RegisterAllTypes();
     InstallStartupHooks();

@@ -1,7 +1,9 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/log/Log.h"
@@ -157,6 +159,25 @@ bool KeyValueStore::HasPendingChanges() const {
   return !_frame->Empty() || (_writer && !_writer->Idle());
 }
 
+void KeyValueStore::StampCommits(std::shared_ptr<const IWallClock> clock) {
+  _stampClock = std::move(clock);
+  _previousStamp.reset();
+  if (!HasKey(kCommitStampKey)) return;
+  const std::string text = GetString(kCommitStampKey);
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(seconds)) {
+    Log::WarningF("Store key \"{}\" holds \"{}\", not a time; the last save's time is taken as unknown",
+                  kCommitStampKey, text);
+    return;
+  }
+  _previousStamp = seconds;
+}
+
+void KeyValueStore::Stamp() {
+  if (_stampClock) SetString(kCommitStampKey, fmt::format("{:.3f}", _stampClock->SecondsSinceEpoch()));
+}
+
 void KeyValueStore::CommitDirty() {
   Commit(false);
 }
@@ -185,6 +206,7 @@ void KeyValueStore::Commit(bool now) {
   if (_writer) {
     // While the writer is busy, this frame's changes wait for the next batch with the frames after.
     if (!_writer->Idle()) return;
+    Stamp();
     StoreBatch* handed = _frame;
     _frame = _spare;
     _spare = nullptr;
@@ -196,6 +218,7 @@ void KeyValueStore::Commit(bool now) {
     }
     return;
   }
+  Stamp();
   const StoreCommitResult result = _backend->Commit(_frame->View(_changes));
   if (!result.ok) {
     Failed(result.error);  // the batch stays, and gathers the next frames' changes

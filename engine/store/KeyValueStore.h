@@ -18,9 +18,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Whoever creates a store also picks its backend and makes it current for the game.
@@ -29,6 +31,7 @@
 #include "engine/store/StoreBackend.h"
 #include "engine/store/StoreBatch.h"
 #include "engine/store/StoreValue.h"
+#include "engine/time/WallClock.h"
 
 namespace engine {
 
@@ -80,6 +83,20 @@ class KeyValueStore {
   // nothing new over. Immediate for synchronous commits.
   void WaitForWriter();
 
+  // The wall-clock time of the last commit is kept with the save under this key, as the text of
+  // its seconds since the epoch (exact far beyond 2038, unlike a 32-bit number).
+  static constexpr std::string_view kCommitStampKey = "LastCommitWallTime";
+  // From now on every commit also writes `clock`'s reading under kCommitStampKey, in the same
+  // batch. What the key held before, the time the previous session last saved, is kept for
+  // TakePreviousCommitStamp.
+  void StampCommits(std::shared_ptr<const IWallClock> clock);
+  // That time, once per opening of the store (a second call gets none, so a game screen loaded
+  // again cannot pay the same absence twice); none without StampCommits, when the save has none,
+  // or when it is not a number (a warning names the text).
+  [[nodiscard]] std::optional<double> TakePreviousCommitStamp() {
+    return std::exchange(_previousStamp, std::nullopt);
+  }
+
   // True while some change is not known to be on disk yet (in the next batch, or being written).
   [[nodiscard]] bool HasPendingChanges() const;
   // Changed keys waiting for the next batch.
@@ -117,6 +134,8 @@ class KeyValueStore {
   void MergeBack(const StoreBatch& failed);
   void Failed(const std::string& error);
   void RemindIfDue();
+  // Writes the commit stamp into the batch about to go.
+  void Stamp();
   [[nodiscard]] Clock::time_point Now() const { return _clock ? _clock() : Clock::now(); }
 
   std::unique_ptr<StoreBackend> _backend;
@@ -128,6 +147,8 @@ class KeyValueStore {
   std::vector<StoreChange> _changes;  // the synchronous commit's view, reused
   std::unique_ptr<StoreWriter> _writer;
   std::function<Clock::time_point()> _clock;
+  std::shared_ptr<const IWallClock> _stampClock;
+  std::optional<double> _previousStamp;
 
   // A run of failed commits: reported once, again when the reason changes, and every minute.
   size_t _failedCommits = 0;

@@ -4,7 +4,16 @@
 
 namespace Vantro::Game::Core {
 
-void SharedConfiguration::DescribeFields(engine::Fields<SharedConfiguration>&) {}
+void OfflineEarningsSettings::DescribeFields(engine::Fields<OfflineEarningsSettings>& f) {
+  f.Add("enabled", &OfflineEarningsSettings::enabled)
+      .Add("capSeconds", &OfflineEarningsSettings::capSeconds)
+      .Add("minimumSeconds", &OfflineEarningsSettings::minimumSeconds)
+      .Add("share", &OfflineEarningsSettings::share);
+}
+
+void SharedConfiguration::DescribeFields(engine::Fields<SharedConfiguration>& f) {
+  f.Add("offlineEarnings", &SharedConfiguration::offlineEarnings);
+}
 
 void GameConfig::DescribeFields(engine::Fields<GameConfig>& f) {
   f.Add("Shared", &GameConfig::_shared);

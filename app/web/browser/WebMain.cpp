@@ -234,6 +234,7 @@ int main() {
     options.store = std::make_unique<engine::KeyValueStore>(
         std::make_unique<engine::TextStorageBackend>(page.storage, kStoreName));
     options.realTimeFromFrames = false;
+    options.stampCommits = true;  // the time of the last save, for the money earned while away
     page.engine = std::make_unique<engine::Engine>(std::move(options));
     digest::app::RegisterAllTypes();
     digest::app::InstallStartupHooks();

@@ -231,6 +231,15 @@ async function main() {
     assert.deepEqual(state.upgrades.map((u) => [u.name, u.level]),
                      [['FoodArrival', 1], ['DigestionSpeed', 1], ['Enzyme', 1]], 'a fresh game');
 
+    // Sound: the first touch lets the page's Web Audio run, and the game's sound is queued on it.
+    const audio = await page.evaluate(() => {
+      const a = Module.audio;
+      return a && a.context ? { state: a.context.state, queuedUntil: a.next } : null;
+    });
+    assert.ok(audio, 'the page plays through Web Audio');
+    assert.equal(audio.state, 'running', 'the first touch started the sound');
+    assert.ok(audio.queuedUntil > 0, 'the mixer\'s output is queued frame by frame');
+
     // Taps on the background (above the buttons, off the controls) must not buy anything.
     for (const [x, y] of [[60, 480], [330, 420], [200, 560]]) await page.touchscreen.tap(x, y);
     state = await run.state(page);

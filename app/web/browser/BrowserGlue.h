@@ -1,6 +1,7 @@
 #pragma once
 // What the browser build's C++ gets from the page (library_digest.js): the canvas, the browser's
-// local storage as an engine text storage, the console as a log sink, and the page's failure notice.
+// local storage as an engine text storage, the console as a log sink, the page's failure notice, and
+// Web Audio for the game's sound.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,10 @@ int digest_storage_set(const char* key, size_t keyLength, const char* value, siz
 void digest_storage_remove(const char* key, size_t keyLength);
 void digest_console(int severity, const char* text);
 void digest_page_failed(const char* text);
+int digest_audio_open(int sampleRate);
+void digest_audio_resume();
+double digest_audio_ahead();
+void digest_audio_push(const float* samples, int count);
 }
 
 namespace digest::app::web {

@@ -17,6 +17,7 @@
 #include "app/web/WebInput.h"
 #include "app/web/WebState.h"
 #include "app/web/browser/BrowserGlue.h"
+#include "app/web/browser/WebAudio.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
@@ -61,6 +62,7 @@ struct Page {
   CanvasCommandList canvas;
   CanvasRenderer renderer{canvas};
   WebInput input;
+  WebAudio audio;
   WebTimings timings;
   AnimationFramePacer pacer;
   engine::Vector2 cssSize{1, 1};
@@ -113,6 +115,7 @@ EM_BOOL Frame(double now, void*) {
     Fail(std::string("digest: the game stopped: ") + e.what());
     return EM_FALSE;
   }
+  page.audio.Pump(dt);
   const double end = emscripten_get_now();
   ++page.timings.frames;
   if (page.timings.firstFrameAt < 0) page.timings.firstFrameAt = end;
@@ -145,6 +148,7 @@ EM_BOOL OnTouch(const EmscriptenTouchEvent* event, Handler handler) {
 
 EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* event, void*) {
   WebInput& input = g_page->input;
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) WebAudio::Resume();
   switch (type) {
     case EMSCRIPTEN_EVENT_TOUCHSTART:
       return OnTouch(event, [&](auto changed) { input.TouchStart(changed); });
@@ -162,6 +166,7 @@ EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* event, void*) {
   const auto x = static_cast<float>(event->clientX), y = static_cast<float>(event->clientY);
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      WebAudio::Resume();
       input.MouseDown(event->button, x, y);
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
@@ -175,6 +180,7 @@ EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* event, void*) {
 
 EM_BOOL KeyCallback(int type, const EmscriptenKeyboardEvent* event, void*) {
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+    WebAudio::Resume();
     g_page->input.KeyDown(event->key, event->code);
   } else {
     g_page->input.KeyUp(event->key, event->code);

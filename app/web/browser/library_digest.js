@@ -153,6 +153,62 @@ mergeInto(LibraryManager.library, {
     else if (severity === 1) console.warn(text);
     else console.log(text);
   },
+  // ---- sound: the engine's mixer output, played through Web Audio a frame's worth at a time ----
+  $digestAudio: {
+    context: null,
+    next: 0,  // the context time at which the sound queued so far ends
+  },
+
+  digest_audio_open__deps: ['$digestAudio'],
+  // A context at `sampleRate` (the browser's own rate if it refuses that one); its rate, or 0 when the
+  // page has no Web Audio. It starts suspended until the page is touched (digest_audio_resume).
+  digest_audio_open: function (sampleRate) {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    try {
+      digestAudio.context = new Context({ sampleRate: sampleRate });
+    } catch (e) {
+      try {
+        digestAudio.context = new Context();
+      } catch (e2) {
+        return 0;
+      }
+    }
+    Module['audio'] = digestAudio;  // for the browser test
+    return digestAudio.context.sampleRate | 0;
+  },
+
+  digest_audio_resume__deps: ['$digestAudio'],
+  // Browsers let sound start only from a touch, a click or a key: called from those handlers.
+  digest_audio_resume: function () {
+    var c = digestAudio.context;
+    if (c && c.state === 'suspended') c.resume();
+  },
+
+  digest_audio_ahead__deps: ['$digestAudio'],
+  // Seconds of sound queued beyond what plays now; -1 while the context does not run.
+  digest_audio_ahead: function () {
+    var c = digestAudio.context;
+    if (!c || c.state !== 'running') return -1;
+    return Math.max(0, digestAudio.next - c.currentTime);
+  },
+
+  digest_audio_push__deps: ['$digestAudio'],
+  // Plays `count` mono samples (32-bit floats at `samplesPointer`) right after what is queued.
+  digest_audio_push: function (samplesPointer, count) {
+    var c = digestAudio.context;
+    if (!c || c.state !== 'running' || count <= 0) return;
+    var buffer = c.createBuffer(1, count, c.sampleRate);
+    var from = samplesPointer >> 2;
+    buffer.getChannelData(0).set(HEAPF32.subarray(from, from + count));
+    var source = c.createBufferSource();
+    source.buffer = buffer;
+    source.connect(c.destination);
+    var at = Math.max(digestAudio.next, c.currentTime + 0.01);
+    source.start(at);
+    digestAudio.next = at + count / c.sampleRate;
+  },
+
   digest_page_failed: function (textPointer) {
     var text = UTF8ToString(textPointer);
     if (Module['onDigestFailure']) Module['onDigestFailure'](text);

@@ -5,7 +5,6 @@
 #include "app/GameReadout.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Find.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -16,11 +15,6 @@
 
 namespace digest::app {
 namespace {
-
-// The game screen's controller, found, never made (Instance() would create one on the splash).
-Vantro::Game::UiManager* GameScreen() {
-  return engine::FindFirstObjectByType<Vantro::Game::UiManager>();
-}
 
 // The game screen has been loaded for this many frames before the first press: its components
 // start in the frame after the load, and the first press must find the tap-to-play state entered.
@@ -47,6 +41,10 @@ double Autoplayer::Vary(double low, double high) {
 
 Autoplayer::~Autoplayer() {
   if (_held) Send(false, *_held);
+}
+
+Vantro::Game::UiManager* Autoplayer::GameScreen() {
+  return _screens.First();
 }
 
 void Autoplayer::Send(bool down, engine::Vector2 at) {
@@ -171,16 +169,18 @@ bool Autoplayer::PressCollect() {
 }
 
 bool Autoplayer::PressOffer() {
-  for (RewardedPopUp* offer : engine::FindObjectsByType<RewardedPopUp>()) {
+  bool pressed = false;
+  _offers.ForEach([&](RewardedPopUp* offer) {
     engine::Button* accept = offer->rewardedAcceptButton.Get();
-    if (accept && accept->IsInteractable() && TryPress(*accept->gameObject(), Target::Offer)) return true;
-  }
-  return false;
+    pressed = accept && accept->IsInteractable() && TryPress(*accept->gameObject(), Target::Offer);
+    return !pressed;
+  });
+  return pressed;
 }
 
 bool Autoplayer::PressCheapestUpgrade(double now) {
   const UpgradeReading* best = nullptr;
-  std::vector<UpgradeReading> upgrades = ReadUpgrades();
+  std::vector<UpgradeReading> upgrades = ReadUpgrades(_upgrades);
   // The balance as the score counter shows it, when it shows a number.
   std::optional<int> balance;
   if (Vantro::Game::UiManager* screen = GameScreen(); screen && screen->scoreCounter)

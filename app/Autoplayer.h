@@ -23,6 +23,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/scene/FoundObjects.h"
 
 namespace engine {
 class GameObject;
@@ -30,6 +31,8 @@ class GameObject;
 namespace Vantro::Game {
 class UiManager;
 }
+class RewardedPopUp;
+class UpgradeButton;
 
 namespace digest::app {
 
@@ -83,13 +86,19 @@ class Autoplayer {
   bool PressBackground(double now);
   // A draw in [low, high) of the player's own generator.
   double Vary(double low, double high);
+  // The game screen's controller, found, never made (Instance() would create one on the splash).
+  Vantro::Game::UiManager* GameScreen();
 
   float _tapInterval;
   PressSink _sink;
   std::optional<uint32_t> _player;               // the player generator's state (xorshift32), when varying
   std::optional<engine::Vector2> _held;          // where the pointer is held down
   engine::Ref<Vantro::Game::UiManager> _screen;  // the game screen being played
-  int _readyFrames = 0;                          // frames the game screen has been there
+  // What it looks at, found again only when the scenes' hierarchy changed, not every frame.
+  engine::FoundObjects<Vantro::Game::UiManager> _screens;
+  engine::FoundObjects<RewardedPopUp> _offers;
+  engine::FoundObjects<UpgradeButton> _upgrades;
+  int _readyFrames = 0;  // frames the game screen has been there
   bool _started = false;
   double _nextTap = 0;
   double _nextDecision = 0;  // a player looks at the screen a few times a second, not every frame

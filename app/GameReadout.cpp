@@ -24,8 +24,13 @@ std::optional<long long> ReadMoney() {
 }
 
 std::vector<UpgradeReading> ReadUpgrades() {
+  engine::FoundObjects<UpgradeButton> found;
+  return ReadUpgrades(found);
+}
+
+std::vector<UpgradeReading> ReadUpgrades(engine::FoundObjects<UpgradeButton>& found) {
   std::vector<UpgradeReading> out;
-  for (UpgradeButton* b : engine::FindObjectsByType<UpgradeButton>()) {
+  found.ForEach([&](UpgradeButton* b) {
     UpgradeReading r;
     r.name = b->upgradeName;
     r.level = b->upgradeLevel;
@@ -37,7 +42,8 @@ std::vector<UpgradeReading> ReadUpgrades() {
     }
     if (b->upgradeCostText) r.labelPrice = ParseLabelNumber(b->upgradeCostText->text());
     out.push_back(std::move(r));
-  }
+    return true;
+  });
   return out;
 }
 

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/scene/FoundObjects.h"
 
 namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+class UpgradeButton;
 
 namespace digest::app {
 
@@ -26,8 +28,10 @@ struct UpgradeReading {
 
 // The balance of the score manager of the loaded scenes; none while there is no score manager.
 [[nodiscard]] std::optional<long long> ReadMoney();
-// Every active upgrade button of the loaded scenes, in scene order.
+// Every active upgrade button of the loaded scenes, in scene order; a reader that looks often keeps
+// the buttons found in `found`.
 [[nodiscard]] std::vector<UpgradeReading> ReadUpgrades();
+[[nodiscard]] std::vector<UpgradeReading> ReadUpgrades(engine::FoundObjects<UpgradeButton>& found);
 // The amount a label shows: a whole number ("120", " 45 ") or a short form ("1.2K" is 1200, "2M");
 // none for anything else, and for amounts beyond the 32-bit range.
 [[nodiscard]] std::optional<int> ParseLabelNumber(const std::string& text);

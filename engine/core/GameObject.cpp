@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/ObjectWorld.h"
@@ -8,6 +9,16 @@
 #include "engine/log/Log.h"
 
 namespace engine {
+namespace {
+std::atomic<uint64_t> g_hierarchyVersion{1};
+}  // namespace
+
+uint64_t GameObject::HierarchyVersion() {
+  return g_hierarchyVersion.load(std::memory_order_relaxed);
+}
+void GameObject::NoteHierarchyChanged() {
+  g_hierarchyVersion.fetch_add(1, std::memory_order_relaxed);
+}
 
 GameObject::GameObject() {
   auto t = std::make_unique<Transform>();
@@ -36,6 +47,7 @@ GameObject* GameObject::Create(std::string name, Scene scene) {
   go->_scene = &data;
   GameObject* raw = go.get();
   data.objects.push_back(std::move(go));
+  NoteHierarchyChanged();
   return raw;
 }
 
@@ -47,6 +59,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->_gameObject = this;
   _components.push_back(std::move(component));
+  NoteHierarchyChanged();
   if (auto* mb = dynamic_cast<MonoBehaviour*>(raw)) {
     if (ObjectWorld* world = ObjectWorld::Current()) {
       world->RegisterBehaviour(mb);
@@ -62,6 +75,7 @@ std::unique_ptr<Component> GameObject::Detach(Component* component) {
   if (it == _components.end()) return nullptr;
   std::unique_ptr<Component> out = std::move(*it);
   _components.erase(it);
+  NoteHierarchyChanged();
   return out;
 }
 
@@ -109,6 +123,7 @@ void GameObject::MoveHierarchyTo(SceneData& target) {
     if (it == from->objects.end()) continue;
     target.objects.push_back(std::move(*it));
     from->objects.erase(it);
+    NoteHierarchyChanged();
     go->_scene = &target;
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeTest.h"
 
 namespace engine {
 
@@ -54,14 +55,14 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (auto& c : _components)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = FastCast<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : _components)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = FastCast<T>(c.get())) out.push_back(t);
   }
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const;
@@ -69,6 +70,11 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  // Moves on whenever an object joins, leaves or changes scene, or a component is attached or
+  // detached: what a cached list of found components compares to know it is still whole.
+  [[nodiscard]] static uint64_t HierarchyVersion();
+  static void NoteHierarchyChanged();
 
   // Engine-internal: moves the records of this object and everything below it into `target`
   // (a hierarchy lives in one scene).

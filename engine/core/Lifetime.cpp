@@ -72,6 +72,7 @@ void LifetimeAccess::DestroyGameObjectNow(GameObject* go) {
   if (it == scene->objects.end()) return;
   std::unique_ptr<GameObject> owned = std::move(*it);
   scene->objects.erase(it);
+  GameObject::NoteHierarchyChanged();
   Bury(std::move(owned));
 }
 

@@ -60,6 +60,7 @@ class SceneLoaderAccess {
     go->_scene = &scene;
     GameObject* raw = go.get();
     scene.objects.push_back(std::move(go));
+    GameObject::NoteHierarchyChanged();
     return raw;
   }
   static void SetActiveSilently(GameObject* go, bool active, bool parentActive) {

@@ -23,7 +23,7 @@ bool ForEachLoaded(FindInactive inactive, F&& visit) {
       if (inactive == FindInactive::Exclude && !go->activeInHierarchy()) continue;
       for (auto& c : go->Components())
         if (c->IsAlive())
-          if (auto* t = dynamic_cast<T*>(c.get()))
+          if (auto* t = FastCast<T>(c.get()))
             if (!visit(t)) return false;
     }
   }

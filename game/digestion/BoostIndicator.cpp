@@ -14,8 +14,13 @@
 #include "game/digestion/Bowel.h"
 
 BoostIndicator::Boost BoostIndicator::Current() {
+  engine::FoundObjects<Bowel> tracks;
+  return Current(tracks);
+}
+
+BoostIndicator::Boost BoostIndicator::Current(engine::FoundObjects<Bowel>& tracks) {
   Boost best;
-  engine::ForEachLoaded<Bowel>(engine::FindInactive::Exclude, [&](Bowel* track) {
+  tracks.ForEach([&](Bowel* track) {
     if (!track->enabled()) return true;
     if (track->autoFastDigestionAccepted) {
       const float left = Bowel::kAutoFastDigestionSeconds - track->autoFastDigestionCounter;
@@ -32,7 +37,7 @@ BoostIndicator::Boost BoostIndicator::Current() {
 }
 
 void BoostIndicator::Update() {
-  const Boost boost = Current();
+  const Boost boost = Current(_tracks);
   const bool running = boost.secondsLeft > 0;
   if (engine::GameObject* shown = panel.Get(); shown && shown->activeSelf() != running)
     shown->SetActive(running);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "ads/facade/WaveloSDK.h"
@@ -38,8 +39,9 @@ class AutoplayRunTest : public ::testing::Test {
   void TearDown() override { ForgetSingletons(); }
 
   json Play(double seconds, const std::string& reportName, const std::string& plotName = "",
-            const std::string& autoplay = "greedy") {
+            const std::string& autoplay = "greedy", std::optional<int> seed = std::nullopt) {
     digest::app::Options o;
+    o.seed = seed;
     o.headless = true;
     o.seconds = seconds;
     o.dt = 0.1f;  // coarse: a few game minutes cost little wall time
@@ -128,6 +130,23 @@ TEST_F(AutoplayRunTest, GreedyPlayEarnsMoneyBuysUpgradesAndReportsIt) {
   std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.rfind("<svg", 0), 0u);
   EXPECT_NE(text.find("FoodArrival"), std::string::npos);
+}
+
+// The economy of one seeded greedy run, as recorded before the per-frame paths were made faster
+// (found objects kept, type tests remembered): money, payouts, foods, each purchase with its time
+// and price, the levels reached and the game's events. Work on speed must leave all of it as it is;
+// a change to the game's rules that moves it records the file anew from the same run
+// (digest --headless --autoplay greedy --seconds 240 --dt 0.1 --seed 7 --report ...).
+TEST_F(AutoplayRunTest, TheSameSeedPlaysTheSameEconomy) {
+  std::ifstream in(std::string(DIGEST_FIXTURES_DIR) + "/app_economy/greedy-seed7-240s.json");
+  ASSERT_TRUE(in.good());
+  const json expected = json::parse(in);
+  json r = Play(240, "seeded.json", "", "greedy", 7);
+  for (const char* key :
+       {"money", "moneyEarned", "payouts", "foodsAdded", "foodsDigested", "upgrades", "events"})
+    EXPECT_EQ(r[key], expected[key]) << key;
+  for (const char* key : {"backgroundTaps", "offersAccepted", "presses", "purchases"})
+    EXPECT_EQ(r["autoplay"][key], expected["autoplay"][key]) << key;
 }
 
 TEST_F(AutoplayRunTest, ASecondRunOnTheSameSaveStartsFromTheFirstRunsBalanceAndLevels) {

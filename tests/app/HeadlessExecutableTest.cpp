@@ -1,0 +1,51 @@
+// The headless executable runs the game without the window libraries: the dynamic loader's own
+// account of what it loaded (LD_DEBUG=libs) names no SDL library, where the desktop build's does.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct Ran {
+  int code = -1;
+  std::string loaderLog;  // stderr and stdout, with the loader's lines
+};
+
+Ran RunWithLoaderLog(const std::string& executable, const testsupport::TempDir& dir) {
+  const std::string command = "LD_DEBUG=libs '" + executable + "' --headless --frames 2 --data-dir '" +
+                              (dir.Path() / "save").string() + "' 2>&1";
+  Ran ran;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return ran;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) ran.loaderLog.append(buffer, n);
+  const int status = pclose(pipe);
+  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+TEST(HeadlessExecutableTest, PlaysWithoutLoadingTheWindowLibraries) {
+  testsupport::TempDir dir;
+  const Ran ran = RunWithLoaderLog(DIGEST_HEADLESS_EXECUTABLE, dir);
+  ASSERT_EQ(ran.code, 0) << ran.loaderLog;
+  // The log is the loader's: it names the libraries it did load.
+  ASSERT_NE(ran.loaderLog.find("libsqlite3"), std::string::npos) << ran.loaderLog;
+  EXPECT_EQ(ran.loaderLog.find("libSDL2"), std::string::npos);
+  EXPECT_NE(ran.loaderLog.find("ran 2 frames"), std::string::npos) << ran.loaderLog;
+}
+
+#ifdef DIGEST_HAS_DESKTOP
+TEST(HeadlessExecutableTest, TheDesktopBuildLoadsThem) {
+  testsupport::TempDir dir;
+  const Ran ran = RunWithLoaderLog(DIGEST_EXECUTABLE, dir);
+  ASSERT_EQ(ran.code, 0) << ran.loaderLog;
+  EXPECT_NE(ran.loaderLog.find("libSDL2"), std::string::npos);
+}
+#endif
+
+}  // namespace

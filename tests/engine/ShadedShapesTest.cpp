@@ -191,3 +191,46 @@ TEST(DrawSurfaceFallbackTest, ABackendWithOnlyTheCoreCallsStillDrawsEveryShape) 
 }
 
 }  // namespace
+
+// Tubes are measured once and kept: a tube drawn again, after others, after more tubes than are
+// kept, or on a resized surface, comes out exactly as on a surface that never drew anything else.
+TEST(KeptTubesTest, ATubeDrawnAgainIsTheSameAsOneDrawnFresh) {
+  auto tubeAt = [](float offset) {
+    std::vector<Vector2> points;
+    for (int i = 0; i < 12; ++i)
+      points.push_back(
+          {10 + 7.0f * static_cast<float>(i), 20 + offset + 25 * std::sin(static_cast<float>(i))});
+    return points;
+  };
+  const TubeShade shade{kBlue, {0, 1, 0, 1}, {1, 0, 0, 0.6f}};
+  auto fresh = [&](int w, int h, float offset, float width) {
+    SoftwareDrawSurface s(w, h);
+    s.Clear(kBlack);
+    s.StrokeTube(tubeAt(offset), width, shade, false);
+    return s.Picture().Pixels();
+  };
+  SoftwareDrawSurface surface(100, 100);
+  struct Case {
+    const char* what;
+    int w, h;
+    float offset, width;
+  };
+  const Case cases[] = {{"first", 100, 100, 0, 14}, {"again", 100, 100, 0, 14}, {"moved", 100, 100, 9, 14},
+                        {"wider", 100, 100, 9, 20}, {"back", 100, 100, 0, 14},  {"resized", 80, 120, 0, 14},
+                        {"again", 80, 120, 0, 14}};
+  for (const Case& c : cases) {
+    if (surface.Picture().Width() != c.w || surface.Picture().Height() != c.h) surface.Resize(c.w, c.h);
+    surface.Clear(kBlack);
+    surface.StrokeTube(tubeAt(c.offset), c.width, shade, false);
+    EXPECT_EQ(surface.Picture().Pixels(), fresh(c.w, c.h, c.offset, c.width)) << c.what;
+  }
+  // More distinct tubes than are kept, then the first again.
+  for (int i = 0; i < 12; ++i) {
+    surface.Clear(kBlack);
+    surface.StrokeTube(tubeAt(static_cast<float>(i)), 10, shade, false);
+    EXPECT_EQ(surface.Picture().Pixels(), fresh(80, 120, static_cast<float>(i), 10)) << "tube " << i;
+  }
+  surface.Clear(kBlack);
+  surface.StrokeTube(tubeAt(0), 14, shade, false);
+  EXPECT_EQ(surface.Picture().Pixels(), fresh(80, 120, 0, 14)) << "the first, measured anew";
+}

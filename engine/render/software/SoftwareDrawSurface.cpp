@@ -100,6 +100,7 @@ void SoftwareDrawSurface::Resize(int width, int height) {
   _rowMin.assign(static_cast<size_t>(height), width);
   _rowMax.assign(static_cast<size_t>(height), -1);
   _distance.clear();
+  _tubes.clear();  // measured at the old size
 }
 
 Vector2 SoftwareDrawSurface::Size() const {
@@ -401,11 +402,50 @@ void SoftwareDrawSurface::StrokeTube(std::span<const Vector2> points, float widt
     IDrawSurface::StrokeTube(points, width, shade, closed);
     return;
   }
+  CompositeTube(MeasureTube(points, width, closed), width * 0.5f, shade);
+}
+
+const SoftwareDrawSurface::TubePixels& SoftwareDrawSurface::MeasureTube(std::span<const Vector2> points,
+                                                                        float width, bool closed) {
+  ++_tubeUses;
+  for (TubePixels& kept : _tubes)
+    if (kept.width == width && kept.closed == closed &&
+        std::equal(points.begin(), points.end(), kept.points.begin(), kept.points.end())) {
+      kept.lastUse = _tubeUses;
+      return kept;
+    }
+  TubePixels* tube = nullptr;
+  if (_tubes.size() < kKeptTubes) {
+    tube = &_tubes.emplace_back();
+  } else {
+    tube = &*std::min_element(_tubes.begin(), _tubes.end(),
+                              [](const TubePixels& a, const TubePixels& b) { return a.lastUse < b.lastUse; });
+    *tube = TubePixels{};
+  }
+  tube->points.assign(points.begin(), points.end());
+  tube->width = width;
+  tube->closed = closed;
+  tube->lastUse = _tubeUses;
   if (_distance.empty()) _distance.assign(_mask.size(), 0xFFFF);
   const float radius = width * 0.5f;
   for (size_t i = 0; i + 1 < points.size(); ++i) DistanceCapsule(points[i], points[i + 1], radius);
   if (closed && points.size() > 2) DistanceCapsule(points.back(), points.front(), radius);
-  CompositeTube(radius, shade);
+  const int w = _picture.Width(), h = _picture.Height();
+  for (int y = 0; y < h; ++y) {
+    auto r = static_cast<size_t>(y);
+    if (_rowMin[r] > _rowMax[r]) continue;
+    uint16_t* row = _distance.data() + r * static_cast<size_t>(w);
+    for (int x = _rowMin[r]; x <= _rowMax[r]; ++x) {
+      const uint16_t steps = row[x];
+      row[x] = 0xFFFF;
+      if (steps >= kSquaredSteps) continue;  // out of reach, or untouched
+      tube->index.push_back(static_cast<uint32_t>(r * static_cast<size_t>(w) + static_cast<size_t>(x)));
+      tube->steps.push_back(steps);
+    }
+    _rowMin[r] = w;
+    _rowMax[r] = -1;
+  }
+  return *tube;
 }
 
 // MaskCapsule's rows and spans, keeping the nearest distance instead of the largest coverage (the
@@ -458,7 +498,7 @@ void SoftwareDrawSurface::DistanceCapsule(Vector2 a, Vector2 b, float radius) {
   }
 }
 
-void SoftwareDrawSurface::CompositeTube(float radius, const TubeShade& shade) {
+void SoftwareDrawSurface::CompositeTube(const TubePixels& tube, float radius, const TubeShade& shade) {
   // Colour and coverage by squared distance in kBuckets steps, worked out once per call: a bucket is
   // under a twentieth of a pixel wide at the rim of any tube up to 50 pixels across, finer than the
   // one-pixel edge ramp needs.
@@ -478,23 +518,16 @@ void SoftwareDrawSurface::CompositeTube(float radius, const TubeShade& shade) {
     b.solid = Solid(b.color);
     b.coverage = RoundCoverage(radius, distance);
   }
-  const int w = _picture.Width(), h = _picture.Height();
-  for (int y = 0; y < h; ++y) {
-    auto r = static_cast<size_t>(y);
-    if (_rowMin[r] > _rowMax[r]) continue;
-    uint16_t* row = _distance.data() + r * static_cast<size_t>(w);
-    for (int x = _rowMin[r]; x <= _rowMax[r]; ++x) {
-      const uint16_t steps = row[x];
-      row[x] = 0xFFFF;
-      if (steps >= kSquaredSteps) continue;  // out of reach, or untouched
-      const Bucket& b = buckets[steps >> kShift];
-      if (b.coverage >= 1 && b.color.a >= 1)
-        _picture.At(x, y) = b.solid;
-      else if (b.coverage > 0)
-        Blend(x, y, b.color, b.coverage);
-    }
-    _rowMin[r] = w;
-    _rowMax[r] = -1;
+  const int w = _picture.Width();
+  Rgba8* pixels = _picture.Pixels().data();
+  for (size_t i = 0; i < tube.index.size(); ++i) {
+    const Bucket& b = buckets[tube.steps[i] >> kShift];
+    const uint32_t at = tube.index[i];
+    if (b.coverage >= 1 && b.color.a >= 1)
+      pixels[at] = b.solid;
+    else if (b.coverage > 0)
+      Blend(static_cast<int>(at % static_cast<uint32_t>(w)), static_cast<int>(at / static_cast<uint32_t>(w)),
+            b.color, b.coverage);
   }
 }
 

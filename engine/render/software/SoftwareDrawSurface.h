@@ -53,7 +53,23 @@ class SoftwareDrawSurface final : public IDrawSurface {
   void FillSpan(int y, int xa, int xb, const Color& color, float coverage);
   // Lowers the tube distances of the pixels near one segment.
   void DistanceCapsule(Vector2 a, Vector2 b, float radius);
-  void CompositeTube(float radius, const TubeShade& shade);
+  // A tube's measured pixels: what its distances were, kept while the same tube is drawn at the
+  // same size (a track's tube does not move), so a frame measures a tube only once.
+  struct TubePixels {
+    std::vector<Vector2> points;
+    float width = 0;
+    bool closed = false;
+    std::vector<uint32_t> index;  // pixel y * width + x, in row then column order
+    std::vector<uint16_t> steps;  // the squared distance in kSquaredSteps, below kSquaredSteps
+    uint64_t lastUse = 0;
+  };
+  // The kept measure of this tube, measured now if it is not kept yet.
+  const TubePixels& MeasureTube(std::span<const Vector2> points, float width, bool closed);
+  void CompositeTube(const TubePixels& tube, float radius, const TubeShade& shade);
+
+  static constexpr size_t kKeptTubes = 8;  // the least recently drawn goes first
+  std::vector<TubePixels> _tubes;
+  uint64_t _tubeUses = 0;
 
   RgbaImage _picture;
   std::vector<uint8_t> _mask;  // polyline coverage, width * height, zero outside a polyline call

@@ -132,19 +132,28 @@ bool Autoplayer::PressCloseOnShowingAd() {
   // ("Reward in 5 s", "Reward earned. Tap Close"), an interstitial towards its end. A rewarded ad
   // is watched until it says "Tap Close"; an interstitial earns nothing and is closed at once, as
   // a player who wants back to the game does.
-  for (engine::Text* label : engine::FindObjectsByType<engine::Text>()) {
+  // The overlay's labels and buttons are looked for among those found when the hierarchy last
+  // changed (an overlay shown is an object made), not searched for on every look.
+  std::optional<bool> pressed;
+  _labels.ForEach([&](engine::Text* label) {
     const engine::GameObject* object = label->gameObject();
-    if (object->Name() != "AdCountdown") continue;
+    if (object->Name() != "AdCountdown") return true;
     engine::Transform* overlay = object->transform()->parent();
-    if (!overlay || overlay->gameObject()->Name() != sdk::AdPresentation::kOverlayName) continue;
+    if (!overlay || overlay->gameObject()->Name() != sdk::AdPresentation::kOverlayName) return true;
     const std::string& text = label->text();
     const bool rewarded = text.find("Reward") != std::string::npos;
-    if (rewarded && text.find("Tap Close") == std::string::npos) return false;
-    for (engine::Button* button : engine::FindObjectsByType<engine::Button>())
+    if (rewarded && text.find("Tap Close") == std::string::npos) {
+      pressed = false;
+      return false;
+    }
+    _buttons.ForEach([&](engine::Button* button) {
       if (button->gameObject()->Name() == "AdClose" && button->transform()->parent() == overlay)
-        return button->IsInteractable() && TryPress(*button->gameObject(), Target::AdClose);
-  }
-  return false;
+        pressed = button->IsInteractable() && TryPress(*button->gameObject(), Target::AdClose);
+      return !pressed;
+    });
+    return !pressed;
+  });
+  return pressed.value_or(false);
 }
 
 bool Autoplayer::PressToStart(double now) {

@@ -26,8 +26,10 @@
 #include "engine/scene/FoundObjects.h"
 
 namespace engine {
+class Button;
 class GameObject;
-}
+class Text;
+}  // namespace engine
 namespace Vantro::Game {
 class UiManager;
 }
@@ -98,6 +100,8 @@ class Autoplayer {
   engine::FoundObjects<Vantro::Game::UiManager> _screens;
   engine::FoundObjects<RewardedPopUp> _offers;
   engine::FoundObjects<UpgradeButton> _upgrades;
+  engine::FoundObjects<engine::Text> _labels;
+  engine::FoundObjects<engine::Button> _buttons;
   int _readyFrames = 0;  // frames the game screen has been there
   bool _started = false;
   double _nextTap = 0;

@@ -100,6 +100,8 @@ void SoftwareDrawSurface::Resize(int width, int height) {
   _rowMin.assign(static_cast<size_t>(height), width);
   _rowMax.assign(static_cast<size_t>(height), -1);
   _distance.clear();
+  _maskTop = 0;
+  _maskBottom = -1;
   _tubes.clear();  // measured at the old size
 }
 
@@ -171,19 +173,36 @@ void SoftwareDrawSurface::FillCircle(Vector2 center, float radius, Color color) 
     if (std::abs(dy) >= reach) continue;
     const float half = std::sqrt(reach * reach - dy * dy);
     const int ix0 = FloorIn(center.x - half, 0, w), ix1 = CeilIn(center.x + half, 0, w);
-    for (int x = ix0; x < ix1; ++x) {
+    auto inside = [&](int x) {
       const float dx = static_cast<float>(x) + 0.5f - center.x;
-      const float distance2 = dx * dx + dy * dy;
-      if (distance2 <= solid2) {
-        if (opaque)
-          _picture.At(x, y) = solid;
-        else
-          Blend(x, y, color, 1);
-        continue;
-      }
-      const float coverage = RoundCoverage(radius, std::sqrt(distance2));
+      return dx * dx + dy * dy <= solid2;
+    };
+    auto edge = [&](int x) {
+      const float dx = static_cast<float>(x) + 0.5f - center.x;
+      const float coverage = RoundCoverage(radius, std::sqrt(dx * dx + dy * dy));
       if (coverage > 0) Blend(x, y, color, coverage);
+    };
+    // The row's wholly covered pixels are one run (the test is convex in x): found from the root,
+    // then settled by the per-pixel test itself, so the run is exactly the pixels it accepts.
+    int s0 = ix1, s1 = ix1;
+    if (solid2 > dy * dy) {
+      const float inner = std::sqrt(solid2 - dy * dy);
+      s0 = std::clamp(static_cast<int>(std::floor(center.x - inner)), ix0, ix1);
+      s1 = std::clamp(static_cast<int>(std::ceil(center.x + inner)), s0, ix1);
+      while (s0 < s1 && !inside(s0)) ++s0;
+      while (s0 > ix0 && inside(s0 - 1)) --s0;
+      while (s1 > s0 && !inside(s1 - 1)) --s1;
+      while (s1 < ix1 && inside(s1)) ++s1;
+      if (s0 == s1) s0 = s1 = ix1;
     }
+    for (int x = ix0; x < std::min(s0, ix1); ++x) edge(x);
+    if (s0 < s1) {
+      if (opaque)
+        FillPixels(&_picture.At(s0, y), s1 - s0, solid);
+      else
+        for (int x = s0; x < s1; ++x) Blend(x, y, color, 1);
+    }
+    for (int x = std::max(s1, ix0); x < ix1; ++x) edge(x);
   }
 }
 
@@ -264,15 +283,21 @@ void SoftwareDrawSurface::MaskCapsule(Vector2 a, Vector2 b, float radius) {
       const auto index = static_cast<size_t>(y);
       _rowMin[index] = std::min(_rowMin[index], ix0);
       _rowMax[index] = std::max(_rowMax[index], ix1 - 1);
+      if (_maskTop > _maskBottom) _maskTop = _maskBottom = y;
+      _maskTop = std::min(_maskTop, y);
+      _maskBottom = std::max(_maskBottom, y);
     }
   }
 }
 
 void SoftwareDrawSurface::CompositeMask(const Color& color) {
-  const int w = _picture.Width(), h = _picture.Height();
+  const int w = _picture.Width();
   const bool opaque = color.a >= 1;
   const Rgba8 solid = Solid(color);
-  for (int y = 0; y < h; ++y) {
+  const int top = _maskTop, bottom = _maskBottom;
+  _maskTop = 0;
+  _maskBottom = -1;
+  for (int y = top; y <= bottom; ++y) {
     auto r = static_cast<size_t>(y);
     if (_rowMin[r] > _rowMax[r]) continue;
     uint8_t* row = _mask.data() + r * static_cast<size_t>(w);

@@ -75,6 +75,7 @@ class SoftwareDrawSurface final : public IDrawSurface {
   std::vector<uint8_t> _mask;  // polyline coverage, width * height, zero outside a polyline call
   std::vector<int> _rowMin;    // per row, the masked columns (min > max: none)
   std::vector<int> _rowMax;
+  int _maskTop = 0, _maskBottom = -1;  // the rows a polyline call touched (top > bottom: none)
   std::vector<uint16_t> _distance;  // squared tube distances, 0xFFFF outside a tube call; made on first use
   TextMask _textMask;
   BitmapFont _builtinFont;

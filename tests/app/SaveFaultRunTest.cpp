@@ -177,11 +177,13 @@ TEST_F(SaveFaultRunTest, TwentyKillsAtRandomMomentsEachLeaveASoundSaveThatNeverG
 
 TEST_F(SaveFaultRunTest, AFullDiskIsShownOnScreenAndTheRunEndsNonZeroSayingWhatWasLost) {
   const std::filesystem::path shot = dir.Path() / "full.png";
-  // Each commit adds a page to the log: past 256 KiB no file may grow, as on a full disk.
-  const Outcome run =
-      RunDigest({.args = Headless({"--seconds", "120", "--window", "270x480", "--screenshot", shot.string()}),
-                 .fileSizeLimit = 256 * 1024},
-                dir.Path());
+  // Each commit adds a page to the log: past 256 KiB no file may grow, as on a full disk. Frames
+  // that come while a batch is written join the next one, so a quick frame loop commits less often:
+  // small steps (12000 frames) give the log enough commits to fill up however fast the frames run.
+  const Outcome run = RunDigest({.args = Headless({"--seconds", "120", "--dt", "0.01", "--window", "270x480",
+                                                   "--screenshot", shot.string()}),
+                                 .fileSizeLimit = 256 * 1024},
+                                dir.Path());
   EXPECT_EQ(run.code, 1) << run.output;
   EXPECT_NE(run.output.find("Could not save the store to " + (save / "store.sqlite3").string()),
             std::string::npos)

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
 #include "framework/FrameworkTypes.h"
@@ -46,8 +48,14 @@ struct BusSetup {
   std::unique_ptr<EventBusConfigModule> config;
 };
 
-void BM_BusEmit(benchmark::State& state) {
+// One engine for the whole program: a second would be refused.
+BusSetup& Setup() {
   static BusSetup setup;
+  return setup;
+}
+
+void BM_BusEmit(benchmark::State& state) {
+  Setup();
   std::vector<Counter> counters(static_cast<size_t>(state.range(0)));
   EventBus<ScoreIncreasedEvent>::Listeners.clear();
   for (auto& c : counters)
@@ -55,6 +63,28 @@ void BM_BusEmit(benchmark::State& state) {
   for (auto _ : state) EventBus<ScoreIncreasedEvent>::Emit(nullptr, ScoreIncreasedEvent(1));
   benchmark::DoNotOptimize(counters.front().total);
   EventBus<ScoreIncreasedEvent>::Listeners.clear();
+}
+
+// The same with components as receivers, as the game's listeners are: a destroyed one would be
+// dropped as it goes, so emitting to live ones costs what it costs for any receiver.
+struct CountingComponent : engine::MonoBehaviour {
+  long total = 0;
+  void On(engine::Object*, ScoreIncreasedEvent e) { total += e.scoreIncrease; }
+};
+
+void BM_BusEmitToComponents(benchmark::State& state) {
+  Setup();
+  std::vector<CountingComponent*> counters;
+  EventBus<ScoreIncreasedEvent>::Listeners.clear();
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    counters.push_back(engine::GameObject::Create("Counter")->AddComponent<CountingComponent>());
+    EventBus<ScoreIncreasedEvent>::AddListener(
+        EventListener<ScoreIncreasedEvent>::Bind<&CountingComponent::On>(counters.back()));
+  }
+  for (auto _ : state) EventBus<ScoreIncreasedEvent>::Emit(nullptr, ScoreIncreasedEvent(1));
+  benchmark::DoNotOptimize(counters.front()->total);
+  EventBus<ScoreIncreasedEvent>::Listeners.clear();
+  for (CountingComponent* c : counters) engine::DestroyImmediate(c->gameObject());
 }
 
 void BM_PlainLoop(benchmark::State& state) {
@@ -69,6 +99,7 @@ void BM_PlainLoop(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BusEmit)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_BusEmitToComponents)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_PlainLoop)->Arg(1)->Arg(8)->Arg(64);
 
 }  // namespace

@@ -35,14 +35,27 @@ class Object {
   [[nodiscard]] bool IsAlive() const { return _liveness->alive; }
   [[nodiscard]] const std::shared_ptr<detail::Liveness>& Liveness() const { return _liveness; }
 
-  // From now on every reference to this object reads as empty. Memory is freed by the owner.
-  void MarkDestroyed() { _liveness->alive = false; }
+  // From now on every reference to this object reads as empty, and the lists that hold it as a
+  // receiver drop it (see ReceiverGoneHook). Memory is freed by the owner.
+  void MarkDestroyed();
+
+  // Engine-internal: a delegate was bound to this object (engine/signal/Delegate.h), so its
+  // destruction is told to the receiver-gone hooks.
+  void NoteBoundAsReceiver() const { _boundAsReceiver = true; }
 
  private:
   std::string _name;
   uint64_t _instanceId;
   std::shared_ptr<detail::Liveness> _liveness;
+  mutable bool _boundAsReceiver = false;
 };
+
+// Lists that keep delegates in raw form (the framework's event bus, one list per event type)
+// register a hook once; when an object that was bound as a receiver is destroyed, every hook hears
+// of it, before the object's memory is freed, and removes the delegates bound to it. Hooks are kept
+// for the process (a list per type, like the lists themselves). Main thread only.
+using ReceiverGoneHook = void (*)(const Object* destroyed);
+void AddReceiverGoneHook(ReceiverGoneHook hook);
 
 // A non-owning reference that reads as empty once its object is destroyed. Copy freely.
 template <typename T>
@@ -53,8 +66,7 @@ class Ref {
   Ref(T* object)          // NOLINT(google-explicit-constructor)
       : _ptr(object), _liveness(object ? object->Liveness() : nullptr) {}
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
       : Ref(static_cast<T*>(other.Get())) {}
 
   [[nodiscard]] T* Get() const { return (_liveness && _liveness->alive) ? _ptr : nullptr; }
@@ -78,8 +90,9 @@ class Ref {
  private:
   T& Checked() const {
     T* p = Get();
-    if (!p) throw MissingReferenceError(_ptr ? "The object of this reference has been destroyed"
-                                             : "The reference is not set");
+    if (!p)
+      throw MissingReferenceError(_ptr ? "The object of this reference has been destroyed"
+                                       : "The reference is not set");
     return *p;
   }
   T* _ptr = nullptr;

@@ -6,6 +6,10 @@
 // emit (the inner emission completes first). Removing other listeners mid-emission shifts entries
 // under the running loop; the loop then never reads past the end, but which listeners run is
 // unspecified.
+//
+// A listener whose receiver is an engine object destroyed without RemoveListener is removed as the
+// object is destroyed (a receiver-gone hook, engine/core/Object.h), so it is never called again;
+// during an emission that is a removal like any other (see above). Emitting pays nothing for it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,10 +17,10 @@
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
+#include "framework/core/FrameworkUtils.h"
+#include "framework/core/ObjectSummary.h"
 #include "framework/event_bus/EventBusConfigModule.h"
 #include "framework/event_bus/EventListener.h"
-#include "framework/core/ObjectSummary.h"
-#include "framework/core/FrameworkUtils.h"
 
 namespace Vantro::Keldra::Common::EventBus {
 
@@ -30,9 +34,12 @@ class EventBus {
   // Insertion order, duplicates allowed. The bus owns the list, never the receivers.
   inline static std::vector<EventListener<TEvent>> Listeners;
 
-  // Appends `listener`. Raises KeldraCommonException, adding nothing, without an EventBusConfigModule.
+  // Appends `listener`; an empty one is not added (it would never be called). Raises
+  // KeldraCommonException, adding nothing, without an EventBusConfigModule.
   static void AddListener(EventListener<TEvent> listener) {
     if (Config().LogAddListener()) engine::Log::Info(TypeName + ": Adding listener");
+    if (!listener) return;
+    [[maybe_unused]] static const bool hooked = (engine::AddReceiverGoneHook(&DropReceiver), true);
     Listeners.push_back(listener);
   }
 
@@ -62,6 +69,12 @@ class EventBus {
 
  private:
   static EventBusConfigModule& Config() { return EventBusConfigModule::Instance(); }
+
+  // The receiver-gone hook: the listeners of `destroyed` go, as RemoveListener would take them.
+  static void DropReceiver(const engine::Object* destroyed) {
+    std::erase_if(Listeners,
+                  [destroyed](const EventListener<TEvent>& l) { return l.ReceiverObject() == destroyed; });
+  }
 
   // The emission entry; builds nothing unless LogEmit is on. The sender is not written.
   static void MaybeLogEmit([[maybe_unused]] engine::Object* sender, const TEvent& e) {

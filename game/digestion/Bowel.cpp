@@ -63,25 +63,17 @@ void Bowel::Awake() {
 }
 
 void Bowel::OnEnable() {
-  EventBus<FoodSpawningSpeedUpgradeEvent>::AddListener(
-      EventListener<FoodSpawningSpeedUpgradeEvent>::Bind<&Bowel::OnFoodSpawningSpeedUpgrade>(this));
-  EventBus<DigestionSpeedUpEvent>::AddListener(
-      EventListener<DigestionSpeedUpEvent>::Bind<&Bowel::OnDigestionSpeedUp>(this));
-  EventBus<DigestingSpeedUpgradeEvent>::AddListener(
-      EventListener<DigestingSpeedUpgradeEvent>::Bind<&Bowel::OnDigestionSpeedUpgrade>(this));
-  EventBus<AutoFastDigestionEvent>::AddListener(
-      EventListener<AutoFastDigestionEvent>::Bind<&Bowel::OnAutoFastDigestionRewardAccepted>(this));
+  _onFoodSpawningUpgrade.Enable();
+  _onSpeedUp.Enable();
+  _onDigestingUpgrade.Enable();
+  _onAutoFastDigestion.Enable();
 }
 
 void Bowel::OnDisable() {
-  EventBus<FoodSpawningSpeedUpgradeEvent>::RemoveListener(
-      EventListener<FoodSpawningSpeedUpgradeEvent>::Bind<&Bowel::OnFoodSpawningSpeedUpgrade>(this));
-  EventBus<DigestionSpeedUpEvent>::RemoveListener(
-      EventListener<DigestionSpeedUpEvent>::Bind<&Bowel::OnDigestionSpeedUp>(this));
-  EventBus<DigestingSpeedUpgradeEvent>::RemoveListener(
-      EventListener<DigestingSpeedUpgradeEvent>::Bind<&Bowel::OnDigestionSpeedUpgrade>(this));
-  EventBus<AutoFastDigestionEvent>::RemoveListener(
-      EventListener<AutoFastDigestionEvent>::Bind<&Bowel::OnAutoFastDigestionRewardAccepted>(this));
+  _onFoodSpawningUpgrade.Disable();
+  _onSpeedUp.Disable();
+  _onDigestingUpgrade.Disable();
+  _onAutoFastDigestion.Disable();
 }
 
 void Bowel::OnDestroy() {

@@ -16,8 +16,10 @@
 #include "engine/core/Object.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/signal/Delegate.h"
+#include "framework/event_bus/EventSubscription.h"
 #include "framework/singletons/SceneSingleton.h"
 #include "game/digestion/Food.h"
+#include "game/events/GameEvents.h"
 
 namespace engine {
 class Material;
@@ -25,10 +27,6 @@ class MeshRenderer;
 }  // namespace engine
 
 class SplineNumberSpawner;
-struct AutoFastDigestionEvent;
-struct DigestingSpeedUpgradeEvent;
-struct DigestionSpeedUpEvent;
-struct FoodSpawningSpeedUpgradeEvent;
 
 // A scene may hold several tracks: nothing reaches a track through Instance().
 class Bowel : public Vantro::Keldra::Common::SceneSingleton<Bowel> {
@@ -100,4 +98,16 @@ class Bowel : public Vantro::Keldra::Common::SceneSingleton<Bowel> {
   void OnAutoFastDigestionRewardAccepted(engine::Object* sender, AutoFastDigestionEvent e);
 
   engine::Ref<engine::MeshRenderer> _renderer;  // on the track's own object
+  Vantro::Keldra::Common::EventBus::EventSubscription<FoodSpawningSpeedUpgradeEvent> _onFoodSpawningUpgrade{
+      Vantro::Keldra::Common::EventBus::EventListener<FoodSpawningSpeedUpgradeEvent>::Bind<
+          &Bowel::OnFoodSpawningSpeedUpgrade>(this)};
+  Vantro::Keldra::Common::EventBus::EventSubscription<DigestionSpeedUpEvent> _onSpeedUp{
+      Vantro::Keldra::Common::EventBus::EventListener<DigestionSpeedUpEvent>::Bind<
+          &Bowel::OnDigestionSpeedUp>(this)};
+  Vantro::Keldra::Common::EventBus::EventSubscription<DigestingSpeedUpgradeEvent> _onDigestingUpgrade{
+      Vantro::Keldra::Common::EventBus::EventListener<DigestingSpeedUpgradeEvent>::Bind<
+          &Bowel::OnDigestionSpeedUpgrade>(this)};
+  Vantro::Keldra::Common::EventBus::EventSubscription<AutoFastDigestionEvent> _onAutoFastDigestion{
+      Vantro::Keldra::Common::EventBus::EventListener<AutoFastDigestionEvent>::Bind<
+          &Bowel::OnAutoFastDigestionRewardAccepted>(this)};
 };

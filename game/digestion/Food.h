@@ -5,7 +5,7 @@
 #include <span>
 
 #include "engine/core/Object.h"
-#include "engine/signal/CallbackList.h"
+#include "engine/signal/ListenerList.h"
 
 namespace engine {
 class MeshRenderer;
@@ -19,12 +19,12 @@ class Food {
   Food(const Food&) = delete;
   Food& operator=(const Food&) = delete;
 
-  int foodIndex;                                  // material entry made for this food; for the log only
-  float currentPosition = 0;                      // fraction of the track; may pass 1 in its last frame
-  int nextCheckPointIndex = 0;                    // first checkpoint not passed yet
-  engine::Ref<engine::MeshRenderer> renderer;     // the track's renderer, not owned
-  engine::BasicCallbackList<float> onCheckPoint;  // called with the position at each checkpoint
-  std::function<void(Food&)> onDigestedFull;      // for listeners of full digestion; the track never calls it
+  int foodIndex;                               // material entry made for this food; for the log only
+  float currentPosition = 0;                   // fraction of the track; may pass 1 in its last frame
+  int nextCheckPointIndex = 0;                 // first checkpoint not passed yet
+  engine::Ref<engine::MeshRenderer> renderer;  // the track's renderer, not owned
+  engine::ListenerList<float> onCheckPoint;    // called with the position at each checkpoint
+  std::function<void(Food&)> onDigestedFull;   // for listeners of full digestion; the track never calls it
 
   void SetPosition(float position) { currentPosition = position; }
   [[nodiscard]] float GetPosition() const { return currentPosition; }

@@ -13,13 +13,11 @@ using Keldra::Common::LevelManagement::Events::LevelLoadCompletedEvent;
 
 void StateMachine::OnEnable() {
   Keldra::StateMachine::StateMachine::OnEnable();
-  EventBus<LevelLoadCompletedEvent>::AddListener(
-      EventListener<LevelLoadCompletedEvent>::Bind<&StateMachine::OnLevelLoadCompleted>(this));
+  _onLevelLoaded.Enable();
 }
 
 void StateMachine::OnDisable() {
-  EventBus<LevelLoadCompletedEvent>::RemoveListener(
-      EventListener<LevelLoadCompletedEvent>::Bind<&StateMachine::OnLevelLoadCompleted>(this));
+  _onLevelLoaded.Disable();
   Keldra::StateMachine::StateMachine::OnDisable();
 }
 

@@ -23,15 +23,11 @@ using Vantro::Keldra::Common::EventBus::EventListener;
 }  // namespace
 
 void SplineNumberSpawner::OnEnable() {
-  EventBus<EnzymeScoreIncreaserUpgradeEvent>::AddListener(
-      EventListener<EnzymeScoreIncreaserUpgradeEvent>::Bind<
-          &SplineNumberSpawner::OnEnzymeScoreIncreaserUpgraded>(this));
+  _onEnzymeUpgrade.Enable();
 }
 
 void SplineNumberSpawner::OnDisable() {
-  EventBus<EnzymeScoreIncreaserUpgradeEvent>::RemoveListener(
-      EventListener<EnzymeScoreIncreaserUpgradeEvent>::Bind<
-          &SplineNumberSpawner::OnEnzymeScoreIncreaserUpgraded>(this));
+  _onEnzymeUpgrade.Disable();
 }
 
 void SplineNumberSpawner::Start() {

@@ -5,6 +5,8 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "engine/data/FieldsFwd.h"
+#include "framework/event_bus/EventSubscription.h"
+#include "game/events/GameEvents.h"
 
 namespace engine {
 class FloatingNumber;
@@ -35,4 +37,8 @@ class SplineNumberSpawner : public engine::MonoBehaviour {
   void LoadScoreIncrease();
   void SaveScoreIncrease();
   void OnEnzymeScoreIncreaserUpgraded(engine::Object* sender, EnzymeScoreIncreaserUpgradeEvent e);
+
+  Vantro::Keldra::Common::EventBus::EventSubscription<EnzymeScoreIncreaserUpgradeEvent> _onEnzymeUpgrade{
+      Vantro::Keldra::Common::EventBus::EventListener<EnzymeScoreIncreaserUpgradeEvent>::Bind<
+          &SplineNumberSpawner::OnEnzymeScoreIncreaserUpgraded>(this)};
 };

@@ -19,13 +19,11 @@ using Vantro::Keldra::Common::EventBus::EventListener;
 }  // namespace
 
 void ScoreManager::OnEnable() {
-  EventBus<ScoreIncreasedEvent>::AddListener(
-      EventListener<ScoreIncreasedEvent>::Bind<&ScoreManager::OnScoreIncreased>(this));
+  _onScoreIncreased.Enable();
 }
 
 void ScoreManager::OnDisable() {
-  EventBus<ScoreIncreasedEvent>::RemoveListener(
-      EventListener<ScoreIncreasedEvent>::Bind<&ScoreManager::OnScoreIncreased>(this));
+  _onScoreIncreased.Disable();
 }
 
 void ScoreManager::OnDestroy() {

@@ -5,9 +5,9 @@
 // inside the 32-bit range: a change that would pass an end stops at it.
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
+#include "framework/event_bus/EventSubscription.h"
 #include "framework/singletons/SceneSingleton.h"
-
-struct ScoreIncreasedEvent;
+#include "game/events/GameEvents.h"
 
 namespace Vantro::Game {
 
@@ -42,6 +42,9 @@ class ScoreManager : public Vantro::Keldra::Common::SceneSingleton<ScoreManager>
   void ShowBalance() const;
   void LoadBalance();
 
+  Vantro::Keldra::Common::EventBus::EventSubscription<ScoreIncreasedEvent> _onScoreIncreased{
+      Vantro::Keldra::Common::EventBus::EventListener<ScoreIncreasedEvent>::Bind<
+          &ScoreManager::OnScoreIncreased>(this)};
   engine::TweenHandle _punch;
   long long _lastChange = 0;
 };

@@ -16,30 +16,22 @@ namespace {
 using Vantro::Keldra::Common::EventBus::EventBus;
 using Vantro::Keldra::Common::EventBus::EventListener;
 
-template <typename E, auto Handler>
-void Listen(GameSounds* self, bool on) {
-  auto listener = EventListener<E>::template Bind<Handler>(self);
-  if (on)
-    EventBus<E>::AddListener(listener);
-  else
-    EventBus<E>::RemoveListener(listener);
-}
 }  // namespace
 
 void GameSounds::OnEnable() {
-  Listen<ScoreIncreasedEvent, &GameSounds::OnPayout>(this, true);
-  Listen<DigestionSpeedUpEvent, &GameSounds::OnTapBoost>(this, true);
-  Listen<FoodSpawningSpeedUpgradeEvent, &GameSounds::OnFoodArrivalBought>(this, true);
-  Listen<DigestingSpeedUpgradeEvent, &GameSounds::OnDigestionBought>(this, true);
-  Listen<EnzymeScoreIncreaserUpgradeEvent, &GameSounds::OnEnzymeBought>(this, true);
+  _onPayout.Enable();
+  _onTapBoost.Enable();
+  _onFoodArrivalBought.Enable();
+  _onDigestionBought.Enable();
+  _onEnzymeBought.Enable();
 }
 
 void GameSounds::OnDisable() {
-  Listen<ScoreIncreasedEvent, &GameSounds::OnPayout>(this, false);
-  Listen<DigestionSpeedUpEvent, &GameSounds::OnTapBoost>(this, false);
-  Listen<FoodSpawningSpeedUpgradeEvent, &GameSounds::OnFoodArrivalBought>(this, false);
-  Listen<DigestingSpeedUpgradeEvent, &GameSounds::OnDigestionBought>(this, false);
-  Listen<EnzymeScoreIncreaserUpgradeEvent, &GameSounds::OnEnzymeBought>(this, false);
+  _onPayout.Disable();
+  _onTapBoost.Disable();
+  _onFoodArrivalBought.Disable();
+  _onDigestionBought.Disable();
+  _onEnzymeBought.Disable();
 }
 
 void GameSounds::Start() {

@@ -9,17 +9,13 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "engine/data/FieldsFwd.h"
+#include "framework/event_bus/EventSubscription.h"
+#include "game/events/GameEvents.h"
 
 namespace engine {
 class GameObject;
 class SynthSound;
 }  // namespace engine
-
-struct DigestingSpeedUpgradeEvent;
-struct DigestionSpeedUpEvent;
-struct EnzymeScoreIncreaserUpgradeEvent;
-struct FoodSpawningSpeedUpgradeEvent;
-struct ScoreIncreasedEvent;
 
 namespace Vantro::Game {
 
@@ -49,6 +45,19 @@ class GameSounds : public engine::MonoBehaviour {
 
   double _lastPayoutAt = -1e9;
   std::vector<bool> _offerShown;  // per entry of `offers`, as last seen
+  Keldra::Common::EventBus::EventSubscription<ScoreIncreasedEvent> _onPayout{
+      Keldra::Common::EventBus::EventListener<ScoreIncreasedEvent>::Bind<&GameSounds::OnPayout>(this)};
+  Keldra::Common::EventBus::EventSubscription<DigestionSpeedUpEvent> _onTapBoost{
+      Keldra::Common::EventBus::EventListener<DigestionSpeedUpEvent>::Bind<&GameSounds::OnTapBoost>(this)};
+  Keldra::Common::EventBus::EventSubscription<FoodSpawningSpeedUpgradeEvent> _onFoodArrivalBought{
+      Keldra::Common::EventBus::EventListener<FoodSpawningSpeedUpgradeEvent>::Bind<
+          &GameSounds::OnFoodArrivalBought>(this)};
+  Keldra::Common::EventBus::EventSubscription<DigestingSpeedUpgradeEvent> _onDigestionBought{
+      Keldra::Common::EventBus::EventListener<DigestingSpeedUpgradeEvent>::Bind<
+          &GameSounds::OnDigestionBought>(this)};
+  Keldra::Common::EventBus::EventSubscription<EnzymeScoreIncreaserUpgradeEvent> _onEnzymeBought{
+      Keldra::Common::EventBus::EventListener<EnzymeScoreIncreaserUpgradeEvent>::Bind<
+          &GameSounds::OnEnzymeBought>(this)};
 };
 
 }  // namespace Vantro::Game

@@ -11,10 +11,10 @@
 #include "engine/ui/Text.h"
 #include "framework/core/KeldraCommonException.h"
 #include "framework/event_bus/EventBus.h"
-#include "game/events/GameEvents.h"
-#include "game/events/GameFlowEvents.h"
 #include "framework/events/LevelEvents.h"
 #include "framework/events/LevelManagementEvents.h"
+#include "game/events/GameEvents.h"
+#include "game/events/GameFlowEvents.h"
 #include "levels/progression/LevelServiceLocator.h"
 
 namespace Vantro::Game {
@@ -54,22 +54,17 @@ ILevelLoader* ActiveLoaderFor(std::string_view command) {
 }  // namespace
 
 void UiManager::OnEnable() {
-  EventBus<LevelStartEvent>::AddListener(
-      EventListener<LevelStartEvent>::Bind<&UiManager::OnLevelStarted>(this));
-  EventBus<WinStateEvent>::AddListener(EventListener<WinStateEvent>::Bind<&UiManager::OnWinState>(this));
-  EventBus<LoseStateEvent>::AddListener(EventListener<LoseStateEvent>::Bind<&UiManager::OnFailState>(this));
-  EventBus<LevelLoadCompletedEvent>::AddListener(
-      EventListener<LevelLoadCompletedEvent>::Bind<&UiManager::OnLevelLoadCompleted>(this));
+  _onLevelStarted.Enable();
+  _onWin.Enable();
+  _onLose.Enable();
+  _onLevelLoaded.Enable();
 }
 
 void UiManager::OnDisable() {
-  EventBus<LevelStartEvent>::RemoveListener(
-      EventListener<LevelStartEvent>::Bind<&UiManager::OnLevelStarted>(this));
-  EventBus<WinStateEvent>::RemoveListener(EventListener<WinStateEvent>::Bind<&UiManager::OnWinState>(this));
-  EventBus<LoseStateEvent>::RemoveListener(
-      EventListener<LoseStateEvent>::Bind<&UiManager::OnFailState>(this));
-  EventBus<LevelLoadCompletedEvent>::RemoveListener(
-      EventListener<LevelLoadCompletedEvent>::Bind<&UiManager::OnLevelLoadCompleted>(this));
+  _onLevelStarted.Disable();
+  _onWin.Disable();
+  _onLose.Disable();
+  _onLevelLoaded.Disable();
 }
 
 void UiManager::Start() {

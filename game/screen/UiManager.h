@@ -17,7 +17,11 @@
 #include "engine/core/Object.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/routine/Coroutine.h"
+#include "framework/event_bus/EventSubscription.h"
+#include "framework/events/LevelEvents.h"
+#include "framework/events/LevelManagementEvents.h"
 #include "framework/singletons/SceneSingleton.h"
+#include "game/events/GameFlowEvents.h"
 
 namespace engine {
 class Button;
@@ -25,17 +29,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-namespace Vantro::Keldra::Common {
-struct LevelStartEvent;
-}
-namespace Vantro::Keldra::Common::LevelManagement::Events {
-class LevelLoadCompletedEvent;
-}
-
 namespace Vantro::Game {
-
-struct LoseStateEvent;
-struct WinStateEvent;
 
 class UiManager : public Vantro::Keldra::Common::SceneSingleton<UiManager> {
  public:
@@ -83,6 +77,18 @@ class UiManager : public Vantro::Keldra::Common::SceneSingleton<UiManager> {
   engine::Coroutine ShowFailPanelAfterDelay();
 
   engine::Ref<engine::Button> _tapButtonListenedTo;
+  Keldra::Common::EventBus::EventSubscription<Keldra::Common::LevelStartEvent> _onLevelStarted{
+      Keldra::Common::EventBus::EventListener<Keldra::Common::LevelStartEvent>::Bind<
+          &UiManager::OnLevelStarted>(this)};
+  Keldra::Common::EventBus::EventSubscription<WinStateEvent> _onWin{
+      Keldra::Common::EventBus::EventListener<WinStateEvent>::Bind<&UiManager::OnWinState>(this)};
+  Keldra::Common::EventBus::EventSubscription<LoseStateEvent> _onLose{
+      Keldra::Common::EventBus::EventListener<LoseStateEvent>::Bind<&UiManager::OnFailState>(this)};
+  Keldra::Common::EventBus::EventSubscription<
+      Keldra::Common::LevelManagement::Events::LevelLoadCompletedEvent>
+      _onLevelLoaded{Keldra::Common::EventBus::EventListener<
+          Keldra::Common::LevelManagement::Events::LevelLoadCompletedEvent>::
+                         Bind<&UiManager::OnLevelLoadCompleted>(this)};
 
   // The panels this controller switches, with their visibility when it first started.
   struct OpeningLook {

@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopAudio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -8,8 +9,25 @@
 #include "engine/log/Log.h"
 
 namespace digest::app::desktop {
+namespace {
+
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card libasound prints its own complaints to stderr, past the log;
+// the game says it once, as a warning. SDL loads the same library later: loaded here first with
+// the quiet handler set, it keeps it (the handle is never closed).
+void SilenceAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&QuietAlsa);
+}
+
+}  // namespace
 
 DesktopAudio::DesktopAudio() {
+  SilenceAlsa();
   auto silent = [](const std::string& why) {
     engine::Log::Warning("digest: no sound (" + why + "); playing on silently");
   };

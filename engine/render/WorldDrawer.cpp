@@ -19,7 +19,8 @@ void WorldDrawer::Draw(IDrawSurface& surface) {
   if (camera) view = camera->View(surface.Size());
   const auto* gradient = camera ? camera->GetComponent<BackgroundGradient>() : nullptr;
   if (gradient && gradient->enabled()) {
-    surface.Clear(gradient->middle);  // where the gradient's colours are translucent
+    // Under translucent colours something must be there first; opaque ones cover everything.
+    if (gradient->top.a < 1 || gradient->middle.a < 1 || gradient->bottom.a < 1) surface.Clear(gradient->middle);
     gradient->Draw(surface);
   } else {
     surface.Clear(camera ? camera->backgroundColor : Color::Black());

@@ -38,6 +38,14 @@ void ShapeSprite::Draw(IDrawSurface& surface, const Rect& pixels, Color color, C
     Rect shadow = pixels;
     shadow.x += shadowOffset.x * side;
     shadow.y -= shadowOffset.y * side;  // surface y runs down
+    // Under an opaque body a shadow cast straight down shows only below it: its lower band is
+    // drawn, tall enough for its full bottom corners, its rounded top hidden behind the body.
+    const float drop = -shadowOffset.y * side;
+    if (body.a * alpha >= 1 && drop > 0 && std::abs(shadowOffset.x * side) < 1) {
+      const float band = std::min(shadow.height, 2 * radius + drop + 1);
+      shadow.y += shadow.height - band;
+      shadow.height = band;
+    }
     const Color c{shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * alpha * body.a};
     surface.FillRoundedRect(shadow, radius, c, c);
   }

@@ -135,6 +135,28 @@ TEST_F(UiShapesTest, ADisabledButtonGreysItsSpriteAndAFilledImageShrinksIt) {
   EXPECT_FLOAT_EQ(shapes[2]->rect.width, 50) << "a quarter of the bar";
 }
 
+TEST_F(UiShapesTest, UnderAnOpaqueBodyOnlyTheVisibleBandOfAShadowIsDrawn) {
+  ShapeSprite* card = AddSprite("Sprites/Card");
+  card->cornerRadius = 0.1f;
+  card->shadowColor = {0, 0, 0, 0.5f};
+  card->shadowOffset = {0, -0.05f};
+  auto* image = MakeControl({100, 1000, 400, 200})->AddComponent<Image>();
+  image->SetSprite("Sprites/Card");
+  drawer.Draw(surface);
+  auto shapes = surface.CallsOf(Kind::FillRoundedRect);
+  ASSERT_EQ(shapes.size(), 2u);
+  // 10 px down; corners of 20 px: the band is 2 x 20 + 10 + 1 px tall and ends where the shadow ends.
+  EXPECT_EQ(shapes[0]->rect, (Rect{100, 1920 - 1200 + 10 + 200 - 51, 400, 51}));
+  EXPECT_FLOAT_EQ(shapes[0]->radius, 20);
+
+  surface.Reset();
+  image->SetColor({1, 1, 1, 0.5f});  // a translucent body shows all of its shadow
+  drawer.Draw(surface);
+  shapes = surface.CallsOf(Kind::FillRoundedRect);
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0]->rect, (Rect{100, 1920 - 1200 + 10, 400, 200}));
+}
+
 TEST_F(UiShapesTest, ASpriteThatCannotBeFoundIsReportedOnceAndDrawnAsARectangle) {
   auto* image = MakeControl({0, 0, 100, 100}, "Badge")->AddComponent<Image>();
   image->SetColor({0, 1, 0, 1});

@@ -78,7 +78,7 @@ std::optional<int> ParseLabelNumber(const std::string& text) {
 std::optional<engine::Vector2> ScreenCentreOf(const engine::GameObject& control) {
   auto* rect = control.GetComponent<engine::UiRect>();
   if (!rect) return std::nullopt;
-  engine::Rect r = rect->ScreenRect();
+  engine::Rect r = rect->ReferenceRect();
   engine::Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
   return engine::UiScaler::FromScreen().ReferenceToScreen(centre);
 }

@@ -21,6 +21,7 @@
 #include "engine/store/MemoryStoreBackend.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiElementList.h"
 #include "engine/ui/UiRouter.h"
 #include "engine/ui/UiTypes.h"
 
@@ -172,6 +173,7 @@ void Engine::Step(float unscaledDt) {
   // has wired its listeners when its first tap arrives; what the handlers make starts after them.
   RunStarts();
   UiRouter::Route();
+  UiElementList::ForgetDrawn();  // the frame's logic begins: what was drawn goes stale
   RunStarts();
   RunUpdates();
   _context->routines.Tick();
@@ -181,7 +183,10 @@ void Engine::Step(float unscaledDt) {
   if (SceneManager::HasPending()) SceneManager::ProcessPending();
   _graveyard.clear();
   CompactBehaviourLists();
-  if (_renderer) _renderer->RenderFrame();
+  if (_renderer) {
+    UiElementList::BuildForDrawing();  // once: drawn now, and hit-tested by the next frame's input
+    _renderer->RenderFrame();
+  }
   _context->store->CommitDirty();
   if (Application::QuitRequested() || !_fatalError.empty()) Quit();
 }

@@ -16,7 +16,8 @@
 //  4. timed routines and delayed calls that are due; the main-thread queue's due items
 //     (engine/thread/MainThreadQueue.h); tweens;
 //  5. destruction at end of frame; queued scene loads and unloads;
-//  6. rendering (when a renderer is attached); the store's dirty keys are committed.
+//  6. rendering (when a renderer is attached: the frame's user-interface list is built once, drawn,
+//     and hit-tested by the next frame's input); the store's dirty keys are committed.
 // Tests drive it with Step(dt) and read the captured log.
 #include <filesystem>
 #include <functional>

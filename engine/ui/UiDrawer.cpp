@@ -32,7 +32,7 @@ const T* EnabledOn(const GameObject* object) {
 
 }  // namespace
 
-Rect UiDrawer::ToSurface(const Rect& reference, const UiScaler& scaler) {
+Rect UiDrawer::ReferenceToSurfacePixels(const Rect& reference, const UiScaler& scaler) {
   Rect r = scaler.ReferenceToScreen(reference);
   r.y = static_cast<float>(scaler.WindowHeight()) - (r.y + r.height);
   return r;
@@ -44,19 +44,22 @@ void UiDrawer::Draw(IDrawSurface& surface) {
 }
 
 void UiDrawer::Draw(IDrawSurface& surface, const UiScaler& scaler) {
-  _elements.Build();
+  // The engine's list of this frame when it draws; drawing at any other time builds its own.
+  const UiElementList* shared = UiElementList::ForDrawing();
+  if (!shared) _elements.Build();
+  const UiElementList& list = shared ? *shared : _elements;
   _tints.clear();
-  for (const UiElement& e : _elements.Elements())
+  for (const UiElement& e : list.Elements())
     if (const Button* button = EnabledOn<Button>(e.object))
       if (const Image* target = button->TargetImage()) _tints.emplace_back(target, button->CurrentTint());
 
-  for (const UiElement& e : _elements.Elements()) {
+  for (const UiElement& e : list.Elements()) {
     if (!e.object->IsAlive()) continue;
     const float alpha = e.group.alpha;
     if (const Image* image = EnabledOn<Image>(e.object))
-      DrawImage(surface, *image, e.screenRect, scaler, alpha);
+      DrawImage(surface, *image, e.referenceRect, scaler, alpha);
     if (const Text* text = EnabledOn<Text>(e.object))
-      DrawLabel(surface, *text, ToSurface(e.screenRect, scaler), scaler.Scale(), alpha);
+      DrawLabel(surface, *text, ReferenceToSurfacePixels(e.referenceRect, scaler), scaler.Scale(), alpha);
   }
 }
 
@@ -99,14 +102,14 @@ void UiDrawer::DrawImage(IDrawSurface& surface, const Image& image, const Rect& 
   if (sprite && !radial) {
     const Rect filled = image.FilledRect(reference);
     if (filled.width > 0 && filled.height > 0)
-      sprite->Draw(surface, ToSurface(filled, scaler), image.color(), tint, alpha);
+      sprite->Draw(surface, ReferenceToSurfacePixels(filled, scaler), image.color(), tint, alpha);
     return;
   }
   if (image.type() == ImageType::Filled && image.fillMethod() == FillMethod::Radial360) {
     // A round sprite makes the sector a slice of its inscribed circle.
     const bool round = sprite && sprite->cornerRadius >= 0.5f;
     const float degrees = image.FillDegrees();
-    const Rect pixels = ToSurface(reference, scaler);
+    const Rect pixels = ReferenceToSurfacePixels(reference, scaler);
     if (degrees >= 360.0f && round)
       surface.FillCircle({pixels.x + pixels.width * 0.5f, pixels.y + pixels.height * 0.5f},
                          std::min(pixels.width, pixels.height) * 0.5f, color);
@@ -118,7 +121,7 @@ void UiDrawer::DrawImage(IDrawSurface& surface, const Image& image, const Rect& 
   }
   const Rect filled = image.FilledRect(reference);
   if (filled.width <= 0 || filled.height <= 0) return;
-  surface.FillRect(ToSurface(filled, scaler), color);
+  surface.FillRect(ReferenceToSurfacePixels(filled, scaler), color);
 }
 
 // A sector of the rectangle from the top, as one polyline of spokes from the centre to the edge,

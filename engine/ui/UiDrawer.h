@@ -1,6 +1,7 @@
 #pragma once
 // Draws the user interface of the loaded scenes through the drawing interface, over whatever is on
-// the surface already (the world). Controls come from UiElementList, in its order: top-level
+// the surface already (the world). Controls come from UiElementList (the engine's list of the frame
+// while it draws, else a list built for this draw), in its order: top-level
 // canvases by sorting order, a parent before its children, later siblings on top.
 //
 // Per control, its Image first: a rectangle of its colour, or the ShapeSprite its `sprite` names
@@ -39,7 +40,7 @@ class UiDrawer {
   void Draw(IDrawSurface& surface);
 
   // A reference rectangle (origin bottom-left, y up) in surface pixels (origin top-left, y down).
-  [[nodiscard]] static Rect ToSurface(const Rect& reference, const UiScaler& scaler);
+  [[nodiscard]] static Rect ReferenceToSurfacePixels(const Rect& reference, const UiScaler& scaler);
 
  private:
   void DrawImage(IDrawSurface& surface, const Image& image, const Rect& reference, const UiScaler& scaler,
@@ -57,7 +58,7 @@ class UiDrawer {
     Ref<ShapeSprite> sprite;  // empty: the name did not load (reported once)
   };
 
-  UiElementList _elements;
+  UiElementList _elements;                             // for draws outside the engine's frame
   std::vector<std::pair<const Image*, Color>> _tints;  // images targeted by buttons
   std::vector<Vector2> _points;
   std::vector<SpriteEntry> _sprites;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneData.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -71,11 +73,36 @@ void UiElementList::Visit(GameObject* object, const UiRect::Frame& parentFrame, 
 
 const UiElement* UiElementList::HitTest(Vector2 referencePoint) const {
   for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
-    if (!it->group.blocksRaycasts || !it->object->IsAlive()) continue;
-    if (!it->screenRect.Contains(referencePoint)) continue;
+    if (!it->group.blocksRaycasts || !it->object->IsAlive() || !it->object->activeInHierarchy()) continue;
+    if (!it->referenceRect.Contains(referencePoint)) continue;
     if (CoversForPointers(it->object)) return &*it;
   }
   return nullptr;
+}
+
+void UiElementList::BuildForDrawing() {
+  EngineContext* context = CurrentContext();
+  if (!context) return;
+  UiState& s = context->ui;
+  s.elements.Build();
+  s.elementsDrawnAt = Time::FrameCount();
+  s.elementsCurrent = true;
+}
+
+void UiElementList::ForgetDrawn() {
+  if (EngineContext* context = CurrentContext()) context->ui.elementsCurrent = false;
+}
+
+const UiElementList* UiElementList::LastDrawn() {
+  EngineContext* context = CurrentContext();
+  return context && context->ui.elementsCurrent ? &context->ui.elements : nullptr;
+}
+
+const UiElementList* UiElementList::ForDrawing() {
+  EngineContext* context = CurrentContext();
+  if (!context || !context->ui.elementsCurrent || context->ui.elementsDrawnAt != Time::FrameCount())
+    return nullptr;
+  return &context->ui.elements;
 }
 
 GameObject* UiElementList::HandlerFor(GameObject* hit) {

@@ -36,7 +36,7 @@ class UiRect final : public Component {
   [[nodiscard]] static Frame RootFrame();
 
   // The control's rectangle in reference units (origin bottom-left, y up).
-  [[nodiscard]] Rect ScreenRect() const { return LayoutFrame().Mapped(); }
+  [[nodiscard]] Rect ReferenceRect() const { return LayoutFrame().Mapped(); }
   // Walks up to the root; traversals that visit parents first use ChildFrameOf instead.
   [[nodiscard]] Frame LayoutFrame() const;
   // This control laid out inside a parent whose frame is `parent`.

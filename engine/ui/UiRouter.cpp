@@ -47,9 +47,15 @@ PointerEventData MakeData(const Press& press, int pointerId, Vector2 position) {
   return data;
 }
 
-GameObject* HandlerAtReference(UiState& s, Vector2 reference) {
-  s.list.Build();
-  const UiElement* hit = s.list.HitTest(reference);
+// What the player saw: the list drawn last, or, without one, the interface as it is now.
+const UiElementList& ListForInput(UiState& s) {
+  if (const UiElementList* drawn = UiElementList::LastDrawn()) return *drawn;
+  s.routed.Build();
+  return s.routed;
+}
+
+GameObject* HandlerAtReference(const UiElementList& list, Vector2 reference) {
+  const UiElement* hit = list.HitTest(reference);
   return hit ? UiElementList::HandlerFor(hit->object) : nullptr;
 }
 
@@ -63,10 +69,10 @@ void Cancel(Press& press, int pointerId) {
   }
 }
 
-void OnDown(UiState& s, int id, Vector2 position, const UiScaler& scaler) {
+void OnDown(UiState& s, const UiElementList& list, int id, Vector2 position, const UiScaler& scaler) {
   Press& press = s.presses[static_cast<size_t>(id)];
   if (press.active) Cancel(press, id);
-  GameObject* handler = HandlerAtReference(s, scaler.ScreenToReference(position));
+  GameObject* handler = HandlerAtReference(list, scaler.ScreenToReference(position));
   if (!handler) return;
   press.active = true;
   press.handler = Ref<GameObject>(handler);
@@ -97,7 +103,7 @@ void OnMove(UiState& s, int pointerId, Vector2 position) {
   }
 }
 
-void OnUp(UiState& s, int id, Vector2 position, const UiScaler& scaler) {
+void OnUp(UiState& s, const UiElementList& list, int id, Vector2 position, const UiScaler& scaler) {
   Press& live = s.presses[static_cast<size_t>(id)];
   if (!live.active) return;
   Press press = live;
@@ -108,7 +114,7 @@ void OnUp(UiState& s, int id, Vector2 position, const UiScaler& scaler) {
   }
   Button* button = press.button.Get();
   if (!button || !EventSystem::InputAllowed()) return;
-  if (HandlerAtReference(s, scaler.ScreenToReference(position)) != press.handler.Get()) return;
+  if (HandlerAtReference(list, scaler.ScreenToReference(position)) != press.handler.Get()) return;
   Deliver(button, "onClick", [&] { button->Click(); });
 }
 
@@ -133,6 +139,7 @@ void UiRouter::Route() {
   }
   if (events.empty()) return;
   const UiScaler scaler = UiScaler::FromScreen();
+  const UiElementList& list = ListForInput(s);
   for (const PointerEvent& e : events) {
     // A handler may switch the dispatcher off; the rest of the frame's events then go nowhere.
     if (!EventSystem::InputAllowed()) {
@@ -142,13 +149,13 @@ void UiRouter::Route() {
     const bool validId = e.pointerId >= 0 && e.pointerId < Input::kPointerIdCount;
     switch (e.kind) {
       case PointerEvent::Down:
-        if (validId) OnDown(s, e.pointerId, e.position, scaler);
+        if (validId) OnDown(s, list, e.pointerId, e.position, scaler);
         break;
       case PointerEvent::Move:
         if (validId || e.pointerId == Input::kMousePointerId) OnMove(s, e.pointerId, e.position);
         break;
       case PointerEvent::Up:
-        if (validId) OnUp(s, e.pointerId, e.position, scaler);
+        if (validId) OnUp(s, list, e.pointerId, e.position, scaler);
         break;
       case PointerEvent::Cancel:
         if (validId && presses[static_cast<size_t>(e.pointerId)].active) {
@@ -162,7 +169,8 @@ void UiRouter::Route() {
 
 GameObject* UiRouter::HandlerAt(Vector2 screenPixels) {
   UiState* s = State();
-  return s ? HandlerAtReference(*s, UiScaler::FromScreen().ScreenToReference(screenPixels)) : nullptr;
+  return s ? HandlerAtReference(ListForInput(*s), UiScaler::FromScreen().ScreenToReference(screenPixels))
+           : nullptr;
 }
 
 }  // namespace engine

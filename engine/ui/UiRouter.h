@@ -4,7 +4,8 @@
 // behaviour updates.
 //
 // For each event in arrival order: a press goes to the handler under the pointer (the topmost
-// control hit, see UiElementList; a PointerArea there gets OnPointerDown); each move of a held
+// control hit in the frame's list as last drawn, see UiElementList::LastDrawn; a PointerArea there
+// gets OnPointerDown); each move of a held
 // pointer is a drag of the area it pressed; a release ends the press (OnPointerUp of that area,
 // wherever the pointer is) and clicks the pressed Button when it is released over the same button
 // with the mouse's primary button or a finger and the button is interactable at both ends. Every
@@ -25,7 +26,7 @@ class GameObject;
 class UiRouter {
  public:
   static void Route();
-  // The object that a press at `screenPixels` would go to now; null when none.
+  // The object that a press at `screenPixels` would go to now (as Route hit-tests); null when none.
   [[nodiscard]] static GameObject* HandlerAt(Vector2 screenPixels);
 };
 

@@ -1,8 +1,9 @@
 #pragma once
-// The user-interface input state of one run, held by the engine's context
-// (engine/EngineContext.h): the presses in flight, the current dispatcher and the element list the
-// router hit-tests. Engine-internal.
+// The user-interface state of one run, held by the engine's context (engine/EngineContext.h): the
+// presses in flight, the current dispatcher and the frame's element list that the drawer draws and
+// the router hit-tests. Engine-internal.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
@@ -27,7 +28,10 @@ struct UiPress {
 
 struct UiState {
   std::array<UiPress, Input::kPointerIdCount> presses;  // by pointer id
-  UiElementList list;                                   // rebuilt per press and release; keeps its buffers
+  UiElementList elements;        // the frame's list (UiElementList::LastDrawn); keeps its buffers
+  int64_t elementsDrawnAt = -1;  // Time::FrameCount() when the engine built it to draw; -1: never
+  bool elementsCurrent = false;  // built to draw, and no frame's logic has run since
+  UiElementList routed;          // built by the router when there is no drawn frame
   // A checked reference: reads as empty once the dispatcher is destroyed.
   Ref<EventSystem> eventSystem;
 };

@@ -55,7 +55,7 @@ class UiLayoutTest : public testsupport::EngineTest {
 
 TEST_F(UiLayoutTest, TheTopLevelCanvasCoversTheReferenceArea) {
   GameObject* canvas = MakeCanvas();
-  ExpectRect(canvas->GetComponent<UiRect>()->ScreenRect(), {0, 0, 1080, 1920}, "canvas");
+  ExpectRect(canvas->GetComponent<UiRect>()->ReferenceRect(), {0, 0, 1080, 1920}, "canvas");
 }
 
 struct NestedCase {
@@ -72,14 +72,15 @@ TEST_P(UiNestedLayoutTest, ChildRectsFollowTheirParentsAnchors) {
   const NestedCase& c = GetParam();
   GameObject* parent = MakeChild("Parent", MakeCanvas(), c.parent);
   GameObject* child = MakeChild("Child", parent, c.child);
-  ExpectRect(parent->GetComponent<UiRect>()->ScreenRect(), c.expectedParent, std::string(c.name) + " parent");
-  ExpectRect(child->GetComponent<UiRect>()->ScreenRect(), c.expectedChild, std::string(c.name) + " child");
+  ExpectRect(parent->GetComponent<UiRect>()->ReferenceRect(), c.expectedParent,
+             std::string(c.name) + " parent");
+  ExpectRect(child->GetComponent<UiRect>()->ReferenceRect(), c.expectedChild, std::string(c.name) + " child");
 
   // The traversal the front-ends draw from computes the same rectangles.
   UiElementList list;
   list.Build();
   ASSERT_EQ(list.Elements().size(), 3u);
-  ExpectRect(list.Elements()[2].screenRect, c.expectedChild, std::string(c.name) + " listed child");
+  ExpectRect(list.Elements()[2].referenceRect, c.expectedChild, std::string(c.name) + " listed child");
 }
 
 // Parent A: a 400 x 600 panel pinned to the bottom-left corner at (100, 200).
@@ -135,7 +136,7 @@ TEST_F(UiLayoutTest, ObjectsWithoutARectPassTheirParentsRectThrough) {
   GameObject* group = GameObject::Create("Plain");
   group->transform()->SetParent(panel->transform(), false);
   GameObject* child = MakeChild("Child", group, {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}});
-  ExpectRect(child->GetComponent<UiRect>()->ScreenRect(), kRectA, "child of a plain object");
+  ExpectRect(child->GetComponent<UiRect>()->ReferenceRect(), kRectA, "child of a plain object");
 }
 
 TEST_F(UiLayoutTest, TransformScaleScalesAControlAndItsChildrenAboutItsPivot) {
@@ -144,14 +145,14 @@ TEST_F(UiLayoutTest, TransformScaleScalesAControlAndItsChildrenAboutItsPivot) {
   panel->transform()->SetLocalScale({2, 2, 1});
   GameObject* fill = MakeChild("Fill", panel, {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}});
   GameObject* dot = MakeChild("Dot", panel, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {25, 0}, {10, 10}});
-  ExpectRect(panel->GetComponent<UiRect>()->ScreenRect(), {440, 860, 200, 200}, "panel");
-  ExpectRect(fill->GetComponent<UiRect>()->ScreenRect(), {440, 860, 200, 200}, "fill");
-  ExpectRect(dot->GetComponent<UiRect>()->ScreenRect(), {580, 950, 20, 20}, "dot");
+  ExpectRect(panel->GetComponent<UiRect>()->ReferenceRect(), {440, 860, 200, 200}, "panel");
+  ExpectRect(fill->GetComponent<UiRect>()->ReferenceRect(), {440, 860, 200, 200}, "fill");
+  ExpectRect(dot->GetComponent<UiRect>()->ReferenceRect(), {580, 950, 20, 20}, "dot");
 
   UiElementList list;
   list.Build();
   ASSERT_EQ(list.Elements().size(), 4u);
-  ExpectRect(list.Elements()[3].screenRect, {580, 950, 20, 20}, "listed dot");
+  ExpectRect(list.Elements()[3].referenceRect, {580, 950, 20, 20}, "listed dot");
 }
 
 struct ScalerCase {

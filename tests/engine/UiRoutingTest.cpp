@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/app/Screen.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiElementList.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiRouter.h"
 #include "engine/ui/UiTypes.h"
@@ -349,6 +351,48 @@ TEST_F(UiRoutingTest, TheFirstTapOnAControlShownLastFrameIsNotLost) {
   Input::InjectPointerUp(0, {200, 200});
   Frames(1);
   EXPECT_EQ(wired->clicks, 1);
+}
+
+// Draws the interface through the engine's frame list and keeps what it drew.
+class ListRecordingRenderer : public IFrameRenderer {
+ public:
+  void RenderFrame() override {
+    const UiElementList* list = UiElementList::ForDrawing();
+    drawnLists.push_back(list);
+    drawnCount = list ? list->Elements().size() : 0;
+  }
+  std::vector<const UiElementList*> drawnLists;
+  size_t drawnCount = 0;
+};
+
+// The engine builds one list per frame before drawing; the drawer draws it and the next frame's
+// taps are hit-tested against it, so a tap goes to what the player saw.
+TEST_F(UiRoutingTest, TapsGoToTheInterfaceAsItWasLastDrawn) {
+  ListRecordingRenderer renderer;
+  engine->SetRenderer(&renderer);
+  GameObject* canvas = MakeCanvas();
+  MakeButton("Seen", canvas, {100, 100, 300, 300});
+  Frames(1);
+  ASSERT_EQ(renderer.drawnLists.size(), 1u);
+  ASSERT_NE(renderer.drawnLists[0], nullptr) << "the engine built the list before drawing";
+  EXPECT_EQ(renderer.drawnCount, 2u) << "the canvas and the button";
+  EXPECT_EQ(UiElementList::LastDrawn(), renderer.drawnLists[0]) << "the router hit-tests the drawn list";
+
+  MakeButton("Unseen", canvas, {100, 100, 300, 300});  // on top, but made after the frame was drawn
+  Input::InjectPointerDown(0, {200, 200});
+  Input::InjectPointerUp(0, {200, 200});
+  Frames(1);
+  EXPECT_EQ(clicks, (Clicks{"Seen"}));
+  EXPECT_EQ(renderer.drawnLists.back(), renderer.drawnLists.front()) << "one shared list, rebuilt in place";
+  EXPECT_EQ(renderer.drawnCount, 3u) << "drawn from the next frame on";
+
+  engine->SetRenderer(nullptr);
+  Frames(1);
+  EXPECT_EQ(UiElementList::LastDrawn(), nullptr) << "a frame ran since the last drawing";
+  Input::InjectPointerDown(0, {200, 200});
+  Input::InjectPointerUp(0, {200, 200});
+  Frames(1);
+  EXPECT_EQ(clicks, (Clicks{"Seen", "Unseen"})) << "without drawing, the interface as it is now";
 }
 
 }  // namespace

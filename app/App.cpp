@@ -45,12 +45,16 @@
 namespace digest::app {
 namespace {
 
+// The folder name of the game's data under the user's data directory.
+constexpr std::string_view kProductName = "digest";
+
 extern "C" void OnTerminateSignal(int) {
   engine::Application::Quit();
 }
 
 std::filesystem::path DataDir(const Options& options) {
-  return options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+  return options.dataDir.empty() ? engine::DefaultDataDirectory(kProductName)
+                                 : std::filesystem::path(options.dataDir);
 }
 
 std::unique_ptr<engine::Engine> MakeEngine(const Options& options, bool realTimeFromFrames) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/GameReadout.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/log/Log.h"
 
 namespace digest::app {
@@ -193,28 +194,10 @@ std::string EconomyPlot::ToSvg() const {
 }
 
 bool EconomyPlot::Write(const std::string& path) const {
-  std::filesystem::path target(path);
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp);
-    if (!out) {
-      engine::Log::Error("EconomyPlot: cannot write " + temp.string());
-      return false;
-    }
-    out << ToSvg();
-    if (!out) {
-      engine::Log::Error("EconomyPlot: writing " + temp.string() + " failed");
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    engine::Log::Error("EconomyPlot: cannot move the plot to " + target.string() + ": " + ec.message());
-    return false;
-  }
-  return true;
+  std::string error;
+  if (engine::WriteFileAtomically(path, ToSvg(), error)) return true;
+  engine::Log::Error("EconomyPlot: " + error);
+  return false;
 }
 
 }  // namespace digest::app

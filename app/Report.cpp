@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/data/AtomicFile.h"
 #include "engine/log/Log.h"
 
 namespace digest::app {
@@ -85,28 +86,10 @@ nlohmann::json BuildReport(const RunFacts& facts) {
 }
 
 bool WriteReport(const std::string& path, const nlohmann::json& report) {
-  std::filesystem::path target(path);
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp);
-    if (!out) {
-      engine::Log::Error("Report: cannot write " + temp.string());
-      return false;
-    }
-    out << report.dump(2) << "\n";
-    if (!out) {
-      engine::Log::Error("Report: writing " + temp.string() + " failed");
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    engine::Log::Error("Report: cannot move the report to " + target.string() + ": " + ec.message());
-    return false;
-  }
-  return true;
+  std::string error;
+  if (engine::WriteFileAtomically(path, report.dump(2) + "\n", error)) return true;
+  engine::Log::Error("Report: " + error);
+  return false;
 }
 
 }  // namespace digest::app

@@ -18,7 +18,7 @@ engine::MeshRenderer* MakeTrack(engine::GameObject*& go, int foods) {
   go = engine::GameObject::Create("Bowel");
   go->AddComponent<engine::Spline>()->SetPoints({{0, 0, 0}, {3, 4, 0}, {6, 0, 0}, {9, 4, 0}});
   auto* renderer = go->AddComponent<engine::MeshRenderer>();
-  go->AddComponent<engine::TrackMesh>();
+  go->AddComponent<engine::TrackMesh>()->SetFractionParameter("_Slider");
   engine::Material bulb;
   bulb.SetColor({1, 0.5f, 0, 1});
   bulb.SetFloat("_Slider", 0);

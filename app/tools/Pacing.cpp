@@ -20,6 +20,7 @@
 
 #include "app/Options.h"
 #include "app/tools/TempFolder.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/log/Log.h"
 
 extern char** environ;
@@ -148,24 +149,10 @@ std::vector<std::optional<std::string>> RunAll(const Options& options, const fs:
 }
 
 bool WriteFile(const fs::path& path, const std::string& text) {
-  fs::path temp = path;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      engine::Log::Error(fmt::format("digest: cannot write {}", temp.string()));
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    engine::Log::Error(fmt::format("digest: cannot move {} into place: {}", path.string(), ec.message()));
-    return false;
-  }
-  return true;
+  std::string error;
+  if (engine::WriteFileAtomically(path, text, error)) return true;
+  engine::Log::Error("digest: " + error);
+  return false;
 }
 
 std::string XmlEscape(const std::string& text) {

@@ -3,7 +3,7 @@
 //
 // An object is {"id": 1, "name": "Track", "active": true,
 //               "transform": {"id": 2, "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
-//               "components": [{"type": "Bowel", "id": 3, "enabled": true, "fields": {...}}],
+//               "components": [{"type": "Door", "id": 3, "enabled": true, "fields": {...}}],
 //               "children": [ ...objects... ]}
 // A scene file is {"objects": [ ...objects... ]}.
 #include <filesystem>
@@ -22,7 +22,8 @@ class SceneLoader {
  public:
   // Reads a scene file into `scene`. On a bad file it throws DataError naming the file and the
   // place, and nothing of the file is left in the scene.
-  static void ReadSceneFile(const std::filesystem::path& file, const std::string& displayName, SceneData& scene);
+  static void ReadSceneFile(const std::filesystem::path& file, const std::string& displayName,
+                            SceneData& scene);
   static void ReadScene(const Json& document, ReadContext& ctx, SceneData& scene);
 
   // Builds objects from an array of object descriptions into `scene`; references resolve once the

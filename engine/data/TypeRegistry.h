@@ -1,7 +1,7 @@
 #pragma once
 // Types known to the serializer by name, with the fields each stores. A class lists its stored
 // fields once, in `static void DescribeFields(engine::Fields<T>& f)`, and is registered once:
-//   engine::TypeRegistry::Register<Bowel, engine::MonoBehaviour>("Bowel");
+//   engine::TypeRegistry::Register<Door, engine::MonoBehaviour>("Door");
 // Each engine has its own registry, empty at first; the engine registers its own classes when it
 // is made, and the game registers its classes into the running engine. Registering with no engine
 // running raises std::logic_error; lookups then find nothing.

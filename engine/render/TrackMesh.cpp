@@ -10,9 +10,9 @@
 
 namespace engine {
 
-int TrackMesh::SliderId() {
-  static const int id = Material::PropertyToID("_Slider");
-  return id;
+void TrackMesh::SetFractionParameter(std::string name) {
+  _fractionParameter = std::move(name);
+  _fractionId = _fractionParameter.empty() ? -1 : Material::PropertyToID(_fractionParameter);
 }
 
 Spline* TrackMesh::spline() const {
@@ -42,9 +42,9 @@ void TrackMesh::BuildBulbs(std::vector<TrackBulb>& out) const {
   out.clear();
   const Spline* s = spline();
   const MeshRenderer* renderer = meshRenderer();
-  if (!s || !renderer) return;
+  if (!s || !renderer || _fractionId < 0) return;
   const MaterialList& list = renderer->materials();
-  const int slider = SliderId();
+  const int slider = _fractionId;
   const float radius = width * bulbScale * 0.5f;
   for (size_t i = 1; i < list.size(); ++i) {
     const Material* material = list[i].get();
@@ -108,7 +108,10 @@ void TrackMesh::DescribeFields(Fields<TrackMesh>& f) {
       .Add("edgeShade", &TrackMesh::edgeShade)
       .Add("highlightMix", &TrackMesh::highlightMix)
       .Add("bulbShade", &TrackMesh::bulbShade)
-      .Add("bulbHighlight", &TrackMesh::bulbHighlight);
+      .Add("bulbHighlight", &TrackMesh::bulbHighlight)
+      .Property<std::string>(
+          "fractionParameter", [](const TrackMesh& t) { return t.FractionParameter(); },
+          [](TrackMesh& t, std::string name) { t.SetFractionParameter(std::move(name)); });
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // What a backend draws along a spline: a tube through the spline of the same object, coloured by
 // entry 0 (the resting material) of the object's MeshRenderer, and one bulb for every later entry,
-// at that material's "_Slider" fraction along the spline, in that material's colour. The tube is
+// at the fraction along the spline that the material holds in the parameter `fractionParameter`
+// names (set by the game's data; no bulbs while it is empty), in that material's colour. The tube is
 // shaded from a darker rim (edgeShade times its colour) to a highlight along its middle (its colour
 // mixed highlightMix of the way to white); each marker is a gate across the tube; each bulb a
 // darker rim, its body and a glint.
@@ -9,6 +10,7 @@
 // Bulbs whose fraction lies outside 0..1 are off the mesh and not reported, as a shader would draw
 // nothing there; missing, null or destroyed entries give no bulb either.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,7 +31,7 @@ struct TrackGate {
 
 struct TrackBulb {
   size_t materialIndex = 0;  // entry of the renderer's list
-  double fraction = 0;       // the material's "_Slider"
+  double fraction = 0;       // the material's fraction parameter
   Vector3 position;          // world position on the spline
   Color color;
   float radius = 0;  // world units
@@ -52,8 +54,9 @@ class TrackMesh final : public Behaviour {
   float bulbShade = 0.6f;                      // a bulb's rim: its colour times this
   float bulbHighlight = 0.6f;                  // the opacity of a bulb's glint
 
-  // The id every bulb's fraction is read from: Material::PropertyToID("_Slider").
-  [[nodiscard]] static int SliderId();
+  // The material parameter every bulb's fraction is read from (stored as "fractionParameter").
+  [[nodiscard]] const std::string& FractionParameter() const { return _fractionParameter; }
+  void SetFractionParameter(std::string name);
 
   [[nodiscard]] Spline* spline() const;
   [[nodiscard]] MeshRenderer* meshRenderer() const;
@@ -76,6 +79,10 @@ class TrackMesh final : public Behaviour {
   [[nodiscard]] bool closed() const;
 
   static void DescribeFields(Fields<TrackMesh>& f);
+
+ private:
+  std::string _fractionParameter;
+  int _fractionId = -1;  // Material::PropertyToID of it; -1 while it is empty
 };
 
 }  // namespace engine

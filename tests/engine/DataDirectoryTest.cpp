@@ -52,7 +52,7 @@ TEST(DataDirectoryTest, FollowsXdgDataHomeThenHomeThenTheWorkingFolder) {
   for (const Case& c : cases) {
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
     ScopedEnv home("HOME", c.home);
-    EXPECT_EQ(DefaultDataDirectory(), std::filesystem::path(c.expected))
+    EXPECT_EQ(DefaultDataDirectory("digest"), std::filesystem::path(c.expected))
         << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
   }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Spline.h"
 #include "engine/render/TrackMesh.h"
 #include "tests/support/EngineFixture.h"
@@ -23,6 +25,7 @@ class RenderTrackMeshTest : public testsupport::EngineTest {
     spline->SetPoints({{0, 0, 0}, {10, 0, 0}});
     renderer = go->AddComponent<MeshRenderer>();
     track = go->AddComponent<TrackMesh>();
+    track->SetFractionParameter("_Slider");
     track->width = 2;
     track->bulbScale = 1.5f;
     resting.SetColor(kResting);
@@ -34,7 +37,7 @@ class RenderTrackMeshTest : public testsupport::EngineTest {
   void AddBulb(float slider) {
     MaterialList list = renderer->materials();
     list.push_back(Material::Instantiate(bulb));
-    list.back()->SetFloat(TrackMesh::SliderId(), slider);
+    list.back()->SetFloat(Material::PropertyToID("_Slider"), slider);
     renderer->SetMaterials(std::move(list));
   }
 
@@ -62,10 +65,36 @@ TEST_F(RenderTrackMeshTest, EveryEntryAfterTheFirstIsABulbAtItsSlider) {
   EXPECT_EQ(track->TubeColor(), kResting) << "entry 0 colours the tube";
 
   // A new slider value moves only its own bulb.
-  renderer->materials()[2]->SetFloat(TrackMesh::SliderId(), 0.6f);
+  renderer->materials()[2]->SetFloat(Material::PropertyToID("_Slider"), 0.6f);
   track->BuildBulbs(bulbs);
   EXPECT_NEAR(bulbs[0].position.x, 8, 1e-3f);
   EXPECT_NEAR(bulbs[1].position.x, 6, 1e-3f);
+}
+
+// The engine knows no parameter name: the game's data names the one a bulb's fraction is read from.
+TEST_F(RenderTrackMeshTest, TheFractionIsReadFromTheParameterTheDataNames) {
+  AddBulb(0.8f);
+  renderer->materials()[1]->SetFloat("_Progress", 0.3f);
+  struct Case {
+    const char* parameter;
+    size_t bulbs;
+    float x;
+  };
+  const Case cases[] = {{"_Slider", 1, 8}, {"_Progress", 1, 3}, {"", 0, 0}, {"_Unset", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameter);
+    track->SetFractionParameter(c.parameter);
+    track->BuildBulbs(bulbs);
+    ASSERT_EQ(bulbs.size(), c.bulbs);
+    if (c.bulbs) {
+      EXPECT_NEAR(bulbs[0].position.x, c.x, 1e-3f);
+    }
+  }
+  RegisterRenderTypes();
+  ReadContext ctx("track");
+  TypeRegistry::ReadFields(*TypeRegistry::Find(typeid(TrackMesh)), static_cast<Object*>(track),
+                           Json::parse(R"({"fractionParameter": "_Progress"})"), ctx);
+  EXPECT_EQ(track->FractionParameter(), "_Progress") << "stored in scene data";
 }
 
 TEST_F(RenderTrackMeshTest, BulbsFollowTheListWhenTheRestingEntryIsDropped) {

@@ -39,6 +39,7 @@ class RenderWorldDrawerTest : public testsupport::EngineTest {
     renderer->SetMaterials({Material::Instantiate(m)});
     renderer->SetSortingOrder(order);
     auto* track = go->AddComponent<TrackMesh>();
+    track->SetFractionParameter("_Slider");
     track->width = 0.5f;
     track->bulbScale = 2;
     track->samples = 3;
@@ -51,7 +52,7 @@ class RenderWorldDrawerTest : public testsupport::EngineTest {
     bulb.SetColor(color);
     MaterialList list = renderer->materials();
     list.push_back(Material::Instantiate(bulb));
-    list.back()->SetFloat(TrackMesh::SliderId(), slider);
+    list.back()->SetFloat(Material::PropertyToID("_Slider"), slider);
     renderer->SetMaterials(std::move(list));
   }
 

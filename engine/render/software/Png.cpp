@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include <system_error>
+#include "engine/data/AtomicFile.h"
 
 namespace engine {
 
@@ -13,29 +13,21 @@ bool WritePng(const std::filesystem::path& file, const RgbaImage& image, std::st
             std::to_string(image.Height()) + " pixels";
     return false;
   }
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.Width());
-  png.height = static_cast<png_uint_32>(image.Height());
-  png.format = PNG_FORMAT_RGBA;
-  const auto stride = static_cast<png_int_32>(image.Width() * 4);
-  if (!png_image_write_to_file(&png, temporary.c_str(), 0, image.Bytes(), stride, nullptr)) {
-    error = "cannot write " + file.string() + ": " + png.message;
-    png_image_free(&png);
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    error = "cannot write " + file.string() + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(
+      file,
+      [&](const std::filesystem::path& temporary, std::string& why) {
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = static_cast<png_uint_32>(image.Width());
+        png.height = static_cast<png_uint_32>(image.Height());
+        png.format = PNG_FORMAT_RGBA;
+        const auto stride = static_cast<png_int_32>(image.Width() * 4);
+        if (png_image_write_to_file(&png, temporary.c_str(), 0, image.Bytes(), stride, nullptr)) return true;
+        why = "cannot write " + file.string() + ": " + png.message;
+        png_image_free(&png);
+        return false;
+      },
+      error);
 }
 
 std::optional<RgbaImage> ReadPng(const std::filesystem::path& file, std::string& error) {

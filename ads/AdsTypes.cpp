@@ -18,27 +18,24 @@
 #include "engine/ui/UiTypes.h"
 #include "framework/FrameworkTypes.h"
 
-namespace {
-template <typename T, typename Base = engine::MonoBehaviour>
-void RegisterIfAbsent(const char* name) {
-  if (!engine::TypeRegistry::Find(typeid(T))) engine::TypeRegistry::Register<T, Base>(name);
-}
-}  // namespace
+namespace {}  // namespace
 
 void RegisterAdsTypes() {
-  engine::RegisterEngineTypes();
-  engine::RegisterUiTypes();  // Button, Text
   Vantro::Keldra::Common::RegisterFrameworkTypes();
-  if (!engine::TypeRegistry::Find(typeid(WaveloSDK::BaseIntegrasion)))
-    WaveloSDK::RegisterAnalyticsTypes();  // the integrations' base
-  RegisterIfAbsent<PeriodicInterstitalAdManager>("PeriodicInterstitalAdManager");
-  RegisterIfAbsent<FakeInterstitialAd>("FakeInterstitialAd");
-  RegisterIfAbsent<FakeRewardedAd>("FakeRewardedAd");
-  RegisterIfAbsent<Vantro::Keldra::Common::AdManagement::VantroAds>("VantroAds");
-  RegisterIfAbsent<Vantro::Keldra::Common::VantroOpsDemo>("VantroOpsDemo");
+  WaveloSDK::RegisterAnalyticsTypes();  // the integrations' base
+  engine::TypeRegistry::RegisterIfAbsent<PeriodicInterstitalAdManager, engine::MonoBehaviour>(
+      "PeriodicInterstitalAdManager");
+  engine::TypeRegistry::RegisterIfAbsent<FakeInterstitialAd, engine::MonoBehaviour>("FakeInterstitialAd");
+  engine::TypeRegistry::RegisterIfAbsent<FakeRewardedAd, engine::MonoBehaviour>("FakeRewardedAd");
+  engine::TypeRegistry::RegisterIfAbsent<Vantro::Keldra::Common::AdManagement::VantroAds,
+                                         engine::MonoBehaviour>("VantroAds");
+  engine::TypeRegistry::RegisterIfAbsent<Vantro::Keldra::Common::VantroOpsDemo, engine::MonoBehaviour>(
+      "VantroOpsDemo");
   // The singleton base is a template that stores nothing: the facade registers over MonoBehaviour.
-  RegisterIfAbsent<WaveloSDK::WaveloSDK>("WaveloSDK");
-  RegisterIfAbsent<WaveloSDK::AdScenarioHandler>("AdScenarioHandler");
-  RegisterIfAbsent<WaveloSDK::BannerStarter>("BannerStarter");
-  RegisterIfAbsent<WaveloSDK::MaxIntegration, WaveloSDK::BaseIntegrasion>("MaxIntegration");
+  engine::TypeRegistry::RegisterIfAbsent<WaveloSDK::WaveloSDK, engine::MonoBehaviour>("WaveloSDK");
+  engine::TypeRegistry::RegisterIfAbsent<WaveloSDK::AdScenarioHandler, engine::MonoBehaviour>(
+      "AdScenarioHandler");
+  engine::TypeRegistry::RegisterIfAbsent<WaveloSDK::BannerStarter, engine::MonoBehaviour>("BannerStarter");
+  engine::TypeRegistry::RegisterIfAbsent<WaveloSDK::MaxIntegration, WaveloSDK::BaseIntegrasion>(
+      "MaxIntegration");
 }

@@ -10,9 +10,9 @@
 namespace WaveloSDK {
 
 void RegisterAnalyticsTypes() {
-  engine::TypeRegistry::Register<WaveloSDKSettings, engine::ScriptableObject>(
+  engine::TypeRegistry::RegisterIfAbsent<WaveloSDKSettings, engine::ScriptableObject>(
       std::string(WaveloSDKSettings::TypeName));
-  engine::TypeRegistry::Register<BaseIntegrasion, engine::MonoBehaviour>("BaseIntegrasion");
+  engine::TypeRegistry::RegisterIfAbsent<BaseIntegrasion, engine::MonoBehaviour>("BaseIntegrasion");
 }
 
 }  // namespace WaveloSDK

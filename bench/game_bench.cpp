@@ -28,7 +28,7 @@
 #include "framework/event_bus/EventBusConfigModule.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
-#include "game/GameCoreTypes.h"
+#include "game/GameTypes.h"
 #include "game/digestion/Bowel.h"
 #include "game/payout/SplineNumberSpawner.h"
 #include "game/score/ScoreManager.h"
@@ -43,7 +43,7 @@ using Vantro::Keldra::Common::EventBus::EventBusConfigModule;
 class Game {
  public:
   Game() {
-    RegisterGameCoreTypes();
+    Vantro::Game::RegisterGameTypes();
     // Each benchmark starts as a fresh process would: the last one's engine has quit.
     EventBusConfigModule::ResetInstanceForTests();
     Vantro::Game::UiManager::ResetStaticsForTests();

@@ -5,6 +5,7 @@
 
 #include "engine/EngineContext.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/data/DataError.h"
@@ -15,7 +16,9 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStoreBackend.h"
@@ -82,7 +85,11 @@ void Engine::Setup(EngineOptions& options) {
                           : std::make_unique<KeyValueStore>(std::make_unique<MemoryStoreBackend>());
   _wallClock = options.wallClock ? std::move(options.wallClock) : std::make_shared<SystemWallClock>();
   if (options.stampCommits) c.store->StampCommits(_wallClock);
+  // Every engine class, folder by folder; the layers above register theirs into this engine.
   RegisterEngineTypes();
+  RegisterAudioTypes();
+  RegisterPhysicsTypes();
+  RegisterRenderTypes();
   RegisterUiTypes();
   // A run whose real time follows its frames starts at exactly 0, so it replays to the microsecond.
   c.time.fixedRealTime = options.realTimeFromFrames;

@@ -10,9 +10,9 @@
 namespace sdk {
 
 void RegisterSdkTypes() {
-  engine::TypeRegistry::Register<SdkSimulationSettings, engine::ScriptableObject>(
+  engine::TypeRegistry::RegisterIfAbsent<SdkSimulationSettings, engine::ScriptableObject>(
       std::string(SdkSimulationSettings::TypeName));
-  engine::TypeRegistry::Register<AdOverlayView, engine::MonoBehaviour>("AdOverlayView");
+  engine::TypeRegistry::RegisterIfAbsent<AdOverlayView, engine::MonoBehaviour>("AdOverlayView");
 }
 
 }  // namespace sdk

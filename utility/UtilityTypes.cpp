@@ -12,15 +12,12 @@
 namespace Vantro::Keldra::Common::Utility {
 
 void RegisterUtilityTypes() {
-  engine::RegisterEngineTypes();
-  engine::RegisterPhysicsTypes();
-  engine::RegisterUiTypes();
-  engine::TypeRegistry::Register<TriggerEventAdapter, engine::MonoBehaviour>("TriggerEventAdapter");
-  engine::TypeRegistry::Register<TwoWayTweener, engine::MonoBehaviour>("TwoWayTweener");
-  engine::TypeRegistry::Register<Vantro::Common::Input::SinglePointerRunnerInputHandler,
-                                 engine::PointerArea>("SinglePointerRunnerInputHandler");
-  engine::TypeRegistry::Register<Vantro::Common::Input::Demo::Drag::RunnerController,
-                                 engine::MonoBehaviour>("RunnerController");
+  engine::TypeRegistry::RegisterIfAbsent<TriggerEventAdapter, engine::MonoBehaviour>("TriggerEventAdapter");
+  engine::TypeRegistry::RegisterIfAbsent<TwoWayTweener, engine::MonoBehaviour>("TwoWayTweener");
+  engine::TypeRegistry::RegisterIfAbsent<Vantro::Common::Input::SinglePointerRunnerInputHandler,
+                                         engine::PointerArea>("SinglePointerRunnerInputHandler");
+  engine::TypeRegistry::RegisterIfAbsent<Vantro::Common::Input::Demo::Drag::RunnerController,
+                                         engine::MonoBehaviour>("RunnerController");
 }
 
 }  // namespace Vantro::Keldra::Common::Utility

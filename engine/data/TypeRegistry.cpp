@@ -44,8 +44,14 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     throw std::logic_error("TypeRegistry.Register('" + info->name +
                            "'): no engine is running; make the Engine first");
   auto& r = *registry;
-  // Registering twice keeps the first registration: registration functions may run repeatedly.
-  if (auto it = r.byType.find(info->type); it != r.byType.end()) return *it->second;
+  // A registration function may run again and keeps the first registration; one class under two
+  // names would make data name it two ways, and is refused.
+  if (auto it = r.byType.find(info->type); it != r.byType.end()) {
+    if (it->second->name != info->name)
+      throw std::logic_error("A class registered as '" + it->second->name + "' is registered again as '" +
+                             info->name + "'");
+    return *it->second;
+  }
   if (r.byName.count(info->name))
     throw std::logic_error("Two classes are registered under the type name '" + info->name + "'");
   TypeInfo* raw = info.get();

@@ -1,9 +1,11 @@
 #pragma once
 // Types known to the serializer by name, with the fields each stores. A class lists its stored
-// fields once, in `static void DescribeFields(engine::Fields<T>& f)`, and is registered once:
-//   engine::TypeRegistry::Register<Door, engine::MonoBehaviour>("Door");
-// Each engine has its own registry, empty at first; the engine registers its own classes when it
-// is made, and the game registers its classes into the running engine. Registering with no engine
+// fields once, in `static void DescribeFields(engine::Fields<T>& f)`, and is registered by the
+// registration function of its top-level folder (one per folder, named after it: RegisterFrameworkTypes,
+// RegisterGameTypes, ...), each of which registers the folders below it first:
+//   engine::TypeRegistry::RegisterIfAbsent<Door, engine::MonoBehaviour>("Door");
+// Each engine has its own registry, empty at first; the engine registers every engine class when it
+// is made, and the layers above register theirs into the running engine. Registering with no engine
 // running raises std::logic_error; lookups then find nothing.
 // Include this header only in .cpp files: it brings in the JSON library.
 #include <memory>
@@ -141,10 +143,18 @@ struct TypeInfo {
 
 class TypeRegistry {
  public:
+  // Registers T under `name` with the registered class Base as its base (registered first).
   template <typename T, typename Base>
   static TypeInfo& Register(std::string name) {
     static_assert(std::is_base_of_v<Base, T>);
     return Add(Describe<T>(std::move(name), Find(typeid(Base))));
+  }
+  // The same, unless T is registered already: then its registration stays and nothing is described
+  // again. What registration functions use, since each may run again (it registers its bases).
+  template <typename T, typename Base>
+  static const TypeInfo& RegisterIfAbsent(std::string name) {
+    if (const TypeInfo* known = Find(typeid(T))) return *known;
+    return Register<T, Base>(std::move(name));
   }
 
   // Registers an engine root class (Object, Component, MonoBehaviour, ...) without a base.

@@ -6,9 +6,9 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/FrameworkTypes.h"
 #include "framework/singletons/DestroyOnInit.h"
 #include "framework/singletons/InitActionComponent.h"
-#include "framework/singletons/RegisterSingletonTypes.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -126,7 +126,7 @@ TEST_F(InitActionTest, DestroyOnInitReadsItsStoredFields) {
   options.assetsDir = Fixture("singletons");
   options.buildScenes = {"Scenes/Doomed.json"};
   MakeEngine(std::move(options));
-  Vantro::Keldra::Common::RegisterSingletonTypes();
+  Vantro::Keldra::Common::RegisterFrameworkTypes();
   engine::SceneManager::LoadScene(0);
   Frames(1);
   ASSERT_TRUE(engine::SceneManager::GetActiveScene().isLoaded());

@@ -10,9 +10,9 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/FrameworkTypes.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuManager.h"
-#include "framework/menus/RegisterMenuTypes.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -197,7 +197,7 @@ TEST_F(MenuTest, ManagerReadsItsStoredFields) {
   options.assetsDir = Fixture("menus");
   options.buildScenes = {"Scenes/Menus.json"};
   MakeEngine(std::move(options));
-  Vantro::Keldra::Common::MenuManagement::RegisterMenuTypes();
+  Vantro::Keldra::Common::RegisterFrameworkTypes();
   engine::TypeRegistry::Register<MenuA, Menu<>>("MenuTestA");
   engine::TypeRegistry::Register<MenuB, Menu<>>("MenuTestB");
   engine::SceneManager::LoadScene(0);
@@ -228,7 +228,7 @@ TEST_F(MenuTest, OpenAndCloseEventsAreConfiguredInSceneData) {
   options.assetsDir = Fixture("menus");
   options.buildScenes = {"Scenes/StoredCalls.json"};
   MakeEngine(std::move(options));
-  Vantro::Keldra::Common::MenuManagement::RegisterMenuTypes();
+  Vantro::Keldra::Common::RegisterFrameworkTypes();
   engine::TypeRegistry::Register<MenuA, Menu<>>("MenuTestA");
   engine::TypeRegistry::Register<MenuB, Menu<>>("MenuTestB");
   engine::TypeRegistry::Register<MenuCallLog, engine::MonoBehaviour>("MenuTestLog");

@@ -18,7 +18,7 @@
 #include "engine/time/RealClock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiTypes.h"
-#include "framework/StartupAndSplashTypes.h"
+#include "framework/FrameworkTypes.h"
 #include "framework/configuration/StartupConfigurator.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
@@ -38,7 +38,7 @@ inline constexpr const char* kQuietBus =
 class StartupTest : public testsupport::EngineTest {
  protected:
   void RegisterTypes() override {
-    Common::RegisterStartupAndSplashTypes();
+    Vantro::Keldra::Common::RegisterFrameworkTypes();
     engine::RegisterUiTypes();
   }
   void SetUp() override {

@@ -14,8 +14,8 @@
 #include "engine/ui/Text.h"
 #include "framework/ads/AdProviders.h"
 #include "framework/events/AdEvents.h"
+#include "game/GameTypes.h"
 #include "game/rewarded/BonusBarUI.h"
-#include "game/screen/ScreenAndRewardTypes.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -44,7 +44,7 @@ class BonusBarTest : public game_test::GameTest {
  protected:
   void RegisterTypes() override {
     GameTest::RegisterTypes();
-    Vantro::Game::RegisterScreenAndRewardTypes();
+    Vantro::Game::RegisterGameTypes();
   }
   void SetUp() override {
     GameTest::SetUp();

@@ -10,13 +10,12 @@
 #include "framework/events/LevelManagementEvents.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
+#include "game/GameTypes.h"
 #include "game/events/GameFlowEvents.h"
-#include "game/flow/RegisterFlowTypes.h"
 #include "game/flow/StateMachine.h"
 #include "game/flow/States.h"
 #include "game/flow/TapToPlayState.h"
 #include "game/rewarded/RewardedPopUp.h"
-#include "game/screen/ScreenAndRewardTypes.h"
 #include "game/upgrades/UpgradeButton.h"
 #include "levels/interfaces/ILevelLoader.h"
 #include "levels/progression/LevelServiceLocator.h"
@@ -74,8 +73,8 @@ class FullGameTest : public GameTest {
  protected:
   void RegisterTypes() override {
     GameTest::RegisterTypes();
-    Vantro::Game::RegisterFlowTypes();
-    Vantro::Game::RegisterScreenAndRewardTypes();
+    Vantro::Game::RegisterGameTypes();
+    Vantro::Game::RegisterGameTypes();
   }
   void SetUp() override {
     GameTest::SetUp();

@@ -37,7 +37,7 @@ class GameSceneTest : public GameTest {
 };
 
 TEST_F(GameSceneTest, RegistersTheOperationsTheDataBindsTo) {
-  RegisterGameCoreTypes();  // again: changes nothing
+  Vantro::Game::RegisterGameTypes();  // again: changes nothing
   const engine::TypeInfo* manager = engine::TypeRegistry::Find("UpgradeManager");
   ASSERT_NE(manager, nullptr);
   for (const char* method : {"FoodEating", "DigestingSpeed", "EnzymeScoreIncreaser"})

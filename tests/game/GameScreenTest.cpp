@@ -17,12 +17,12 @@
 #include "framework/events/LevelEvents.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
+#include "game/GameTypes.h"
 #include "game/events/GameFlowEvents.h"
 #include "game/rewarded/BonusBarUI.h"
 #include "game/rewarded/RewardedManager.h"
 #include "game/rewarded/RewardedPopUp.h"
 #include "game/screen/GameConfig.h"
-#include "game/screen/ScreenAndRewardTypes.h"
 #include "game/screen/UiManager.h"
 #include "levels/interfaces/ILevelLoader.h"
 #include "levels/progression/LevelServiceLocator.h"
@@ -82,7 +82,7 @@ class GameScreenTest : public game_test::GameTest {
  protected:
   void RegisterTypes() override {
     GameTest::RegisterTypes();
-    Vantro::Game::RegisterScreenAndRewardTypes();
+    Vantro::Game::RegisterGameTypes();
   }
 
   void TearDown() override {

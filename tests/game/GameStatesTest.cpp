@@ -11,9 +11,9 @@
 #include "framework/event_bus/EventBus.h"
 #include "framework/event_bus/EventBusConfigModule.h"
 #include "framework/events/LevelEvents.h"
+#include "game/GameTypes.h"
 #include "game/events/GameFlowEvents.h"
 #include "game/flow/GameplayState.h"
-#include "game/flow/RegisterFlowTypes.h"
 #include "game/flow/StateMachine.h"
 #include "game/flow/States.h"
 #include "game/flow/TapToPlayState.h"
@@ -39,7 +39,7 @@ using Machine = Vantro::Game::StateMachine;
 // and States refers to the three.
 class GameStatesTest : public testsupport::EngineTest {
  protected:
-  void RegisterTypes() override { Vantro::Game::RegisterFlowTypes(); }
+  void RegisterTypes() override { Vantro::Game::RegisterGameTypes(); }
   void SetUp() override {
     engine::EngineOptions options;
     options.assetsDir = Fixture("game_flow");

@@ -26,7 +26,7 @@
 #include "framework/event_bus/EventBusConfigModule.h"
 #include "framework/modules/Bootstrapper.h"
 #include "framework/modules/ModuleRegistry.h"
-#include "game/GameCoreTypes.h"
+#include "game/GameTypes.h"
 #include "game/digestion/Bowel.h"
 #include "game/events/GameEvents.h"
 #include "game/payout/SplineNumberSpawner.h"
@@ -80,7 +80,7 @@ struct Track {
 
 class GameTest : public testsupport::EngineTest {
  protected:
-  void RegisterTypes() override { RegisterGameCoreTypes(); }
+  void RegisterTypes() override { Vantro::Game::RegisterGameTypes(); }
   void SetUp() override {
     ForgetStatics();
     EngineTest::SetUp();

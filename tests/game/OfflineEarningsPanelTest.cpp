@@ -10,9 +10,9 @@
 #include "engine/ui/Button.h"
 #include "framework/events/AdEvents.h"
 #include "framework/modules/ModuleRegistry.h"
+#include "game/GameTypes.h"
 #include "game/score/OfflineEarnings.h"
 #include "game/screen/GameConfig.h"
-#include "game/screen/ScreenAndRewardTypes.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace game_test {
@@ -30,7 +30,7 @@ class OfflineEarningsPanelTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     GameConfig::ResetInstanceForTests();
-    Vantro::Game::RegisterScreenAndRewardTypes();
+    Vantro::Game::RegisterGameTypes();
     config = std::make_unique<GameConfig>();
     const engine::TypeInfo* type = engine::TypeRegistry::Find(typeid(GameConfig));
     ASSERT_NE(type, nullptr);

@@ -9,9 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/events/AdEvents.h"
+#include "game/GameTypes.h"
 #include "game/rewarded/RewardedManager.h"
 #include "game/rewarded/RewardedPopUp.h"
-#include "game/screen/ScreenAndRewardTypes.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -35,7 +35,7 @@ class RewardedOffersTest : public game_test::GameTest {
  protected:
   void RegisterTypes() override {
     GameTest::RegisterTypes();
-    Vantro::Game::RegisterScreenAndRewardTypes();
+    Vantro::Game::RegisterGameTypes();
   }
 
   // A hidden offer whose buttons and timer are children of it, as a pop-up's layout has them.

@@ -95,7 +95,43 @@ void BM_StoreHandOverToWriter(benchmark::State& state) {
   }
   if (!store.Save()) state.SkipWithError("a commit failed");
 }
-BENCHMARK(BM_StoreHandOverToWriter)->ArgName("keys")->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime();
+// A fixed count: each frame waits for the writer to find its batch (up to a poll period).
+BENCHMARK(BM_StoreHandOverToWriter)
+    ->ArgName("keys")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(3000);
+
+// What the main thread pays per write with a writer thread: 100 writes a frame over range(0)
+// distinct keys and the frame's hand-over, the writer idle at the start of each frame (its commit
+// is not timed). Beside BM_StoreSetIntWithFrameCommit, which pays the commit on the caller's thread.
+void BM_StoreSetIntWithWriterThread(benchmark::State& state) {
+  TempDir dir;
+  engine::KeyValueStore store(std::make_unique<engine::SqliteStoreBackend>(dir.Path()),
+                              engine::KeyValueStoreOptions{engine::StoreCommits::WriterThread, {}});
+  const std::vector<std::string> keys = FrameKeys();
+  const auto distinct = static_cast<size_t>(state.range(0));
+  int value = 0;
+  for (auto _ : state) {
+    store.WaitForWriter();
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < kWritesPerFrame; ++i) store.SetInt(keys[i % distinct], ++value);
+    store.CommitDirty();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (!store.Save()) state.SkipWithError("a commit failed");
+  ReportPerWrite(state, state.iterations() * static_cast<int64_t>(kWritesPerFrame));
+}
+BENCHMARK(BM_StoreSetIntWithWriterThread)
+    ->ArgName("distinct_keys")
+    ->Arg(100)
+    ->Arg(10)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3000);
 
 void BM_SqliteAutocommitUpsert(benchmark::State& state) {
   TempDir dir;

@@ -16,8 +16,10 @@ StoreWriter::~StoreWriter() {
 
 void StoreWriter::Start(StoreBatch* batch) {
   _batch = batch;
-  _state.store(kWriting, std::memory_order_release);
-  _state.notify_all();
+  // Sequentially consistent with the writer's "dozing, then look once more": either it sees this
+  // batch, or this sees it dozing and wakes it.
+  _state.store(kWriting);
+  if (_dozing.load()) _state.notify_all();
 }
 
 StoreBatch* StoreWriter::TakeFinished(StoreCommitResult& result) {
@@ -38,9 +40,16 @@ void StoreWriter::Wait() const {
 void StoreWriter::Loop() {
   for (;;) {
     int state = _state.load(std::memory_order_acquire);
-    while (state != kWriting && state != kStop) {
-      _state.wait(state, std::memory_order_acquire);
+    const auto dozeAt = std::chrono::steady_clock::now() + kDozeAfter;
+    while (state != kWriting && state != kStop && std::chrono::steady_clock::now() < dozeAt) {
+      std::this_thread::sleep_for(kPollEvery);
       state = _state.load(std::memory_order_acquire);
+    }
+    if (state != kWriting && state != kStop) {
+      _dozing.store(true);
+      for (state = _state.load(); state != kWriting && state != kStop; state = _state.load())
+        _state.wait(state);
+      _dozing.store(false);
     }
     if (state == kStop) return;
     try {

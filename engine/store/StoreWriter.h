@@ -3,7 +3,13 @@
 // thread hands one batch at a time to it and takes it back, with the commit's result, once written;
 // until then the writer owns the batch and is the only caller of the backend. Every call here is
 // the main thread's, except the writer's own loop.
+//
+// Waking a sleeping thread costs the waker a system call and, on a virtual machine, several
+// microseconds; so between batches the writer looks for the next one every kPollEvery by itself,
+// and only after kDozeAfter without one does it sleep until woken. A hand-over is then one atomic
+// store, and a batch waits at most kPollEvery before its commit starts (a frame is 16 ms).
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -14,6 +20,9 @@ namespace engine {
 
 class StoreWriter {
  public:
+  static constexpr std::chrono::microseconds kPollEvery{1000};
+  static constexpr std::chrono::milliseconds kDozeAfter{1000};
+
   // Starts the thread; `backend` must outlive the writer and is the writer's alone from now on.
   explicit StoreWriter(StoreBackend& backend);
   // Finishes the batch in hand (never taken back), then stops the thread.
@@ -23,8 +32,8 @@ class StoreWriter {
 
   // Nothing in hand: the last batch was written and taken back.
   [[nodiscard]] bool Idle() const { return _state.load(std::memory_order_acquire) == kIdle; }
-  // Starts writing `batch` (only when Idle). A lock-free hand-over and, when the writer sleeps,
-  // one wake-up.
+  // Starts writing `batch` (only when Idle): one atomic store, and a wake-up only when the writer
+  // has been without work for kDozeAfter.
   void Start(StoreBatch* batch);
   // The batch in hand once it is written, with the commit's result; null while it is being written
   // or when none is in hand.
@@ -38,6 +47,7 @@ class StoreWriter {
 
   StoreBackend& _backend;
   std::atomic<int> _state{kIdle};
+  std::atomic<bool> _dozing{false};  // the writer waits to be woken (sequentially consistent with _state)
   // Owned by the side the state gives them to: the main thread in kIdle, the writer in kWriting,
   // the main thread again from kDone on.
   StoreBatch* _batch = nullptr;

@@ -17,7 +17,7 @@
 #include "game/score/ScoreManager.h"
 #include "game/screen/UiManager.h"
 #include "game/upgrades/UpgradeManager.h"
-#include "tests/engine/StoreTestSupport.h"
+#include "tests/engine/store/StoreTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

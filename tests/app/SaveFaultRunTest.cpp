@@ -24,7 +24,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStoreBackend.h"
 #include "game/upgrades/UpgradeCost.h"
-#include "tests/engine/StoreTestSupport.h"
+#include "tests/engine/store/StoreTestSupport.h"
 
 namespace {
 

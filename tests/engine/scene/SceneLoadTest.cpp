@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-class SceneLoadEdgeTest : public testsupport::EngineTest {
+class SceneLoadTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -26,7 +26,7 @@ class SceneLoadEdgeTest : public testsupport::EngineTest {
 };
 
 // Loads asked for in one frame apply in the order they were asked for.
-TEST_F(SceneLoadEdgeTest, LoadsOfOneFrameApplyInRequestOrder) {
+TEST_F(SceneLoadTest, LoadsOfOneFrameApplyInRequestOrder) {
   SceneManager::LoadScene("A.json");
   SceneManager::LoadScene("B.json", LoadSceneMode::Additive);
   Frames(1);
@@ -40,7 +40,7 @@ TEST_F(SceneLoadEdgeTest, LoadsOfOneFrameApplyInRequestOrder) {
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "D");
 }
 
-TEST_F(SceneLoadEdgeTest, ALoadAskedForWhileLoadingWaitsForTheNextFrame) {
+TEST_F(SceneLoadTest, ALoadAskedForWhileLoadingWaitsForTheNextFrame) {
   bool asked = false;
   SceneManager::AddSceneLoadedListener([&asked](Scene scene, LoadSceneMode) {
     if (scene.name() == "A" && !std::exchange(asked, true))

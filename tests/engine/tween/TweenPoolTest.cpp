@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/tween/Tweens.h"
-#include "tests/engine/TweenFixture.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 namespace engine {
 namespace {

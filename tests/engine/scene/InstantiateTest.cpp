@@ -24,7 +24,7 @@ class Tracker : public MonoBehaviour {
   }
 };
 
-class InstantiateEdgeTest : public testsupport::EngineTest {
+class InstantiateTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -32,7 +32,7 @@ class InstantiateEdgeTest : public testsupport::EngineTest {
   }
 };
 
-TEST_F(InstantiateEdgeTest, CopiesKeepNonFiniteValuesOfLiveObjects) {
+TEST_F(InstantiateTest, CopiesKeepNonFiniteValuesOfLiveObjects) {
   auto* original = GameObject::Create("tracker")->AddComponent<Tracker>();
   original->best = std::numeric_limits<float>::infinity();
   original->worst = -std::numeric_limits<double>::infinity();

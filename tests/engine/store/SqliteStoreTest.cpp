@@ -13,7 +13,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "tests/engine/StoreTestSupport.h"
+#include "tests/engine/store/StoreTestSupport.h"
 
 namespace engine {
 namespace {

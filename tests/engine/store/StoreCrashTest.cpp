@@ -18,7 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStoreBackend.h"
-#include "tests/engine/StoreTestSupport.h"
+#include "tests/engine/store/StoreTestSupport.h"
 
 namespace engine {
 namespace {

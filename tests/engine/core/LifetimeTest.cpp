@@ -34,7 +34,7 @@ class Actor : public MonoBehaviour {
   }
 };
 
-class LifetimeEdgeTest : public testsupport::EngineTest {
+class LifetimeTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -50,7 +50,7 @@ class LifetimeEdgeTest : public testsupport::EngineTest {
   }
 };
 
-TEST_F(LifetimeEdgeTest, DestroyingItsOwnObjectFromOnDestroyRunsOnDestroyOnce) {
+TEST_F(LifetimeTest, DestroyingItsOwnObjectFromOnDestroyRunsOnDestroyOnce) {
   GameObject* go = GameObject::Create("self");
   Actor* a = MakeActor(go, "a");
   a->onDestroy = [](Actor* self) { DestroyImmediate(self->gameObject()); };
@@ -59,7 +59,7 @@ TEST_F(LifetimeEdgeTest, DestroyingItsOwnObjectFromOnDestroyRunsOnDestroyOnce) {
   EXPECT_EQ(Count("a.OnDestroy"), 1);
 }
 
-TEST_F(LifetimeEdgeTest, DestroyingItselfFromOnDestroyRunsOnDestroyOnce) {
+TEST_F(LifetimeTest, DestroyingItselfFromOnDestroyRunsOnDestroyOnce) {
   GameObject* go = GameObject::Create("self");
   Actor* a = MakeActor(go, "a");
   a->onDestroy = [](Actor* self) { DestroyImmediate(self); };
@@ -68,7 +68,7 @@ TEST_F(LifetimeEdgeTest, DestroyingItselfFromOnDestroyRunsOnDestroyOnce) {
   EXPECT_TRUE(go->IsAlive());
 }
 
-TEST_F(LifetimeEdgeTest, AChildDestroyingItsParentFromOnDestroy) {
+TEST_F(LifetimeTest, AChildDestroyingItsParentFromOnDestroy) {
   GameObject* parent = GameObject::Create("parent");
   GameObject* child = GameObject::Create("child");
   child->transform()->SetParent(parent->transform());
@@ -82,7 +82,7 @@ TEST_F(LifetimeEdgeTest, AChildDestroyingItsParentFromOnDestroy) {
   Frames(1);
 }
 
-TEST_F(LifetimeEdgeTest, ReactivatingFromOnDisableLeavesEveryComponentEnabled) {
+TEST_F(LifetimeTest, ReactivatingFromOnDisableLeavesEveryComponentEnabled) {
   GameObject* go = GameObject::Create("flip");
   Actor* a = MakeActor(go, "a");
   MakeActor(go, "b");
@@ -96,7 +96,7 @@ TEST_F(LifetimeEdgeTest, ReactivatingFromOnDisableLeavesEveryComponentEnabled) {
   EXPECT_EQ(Count("a.OnDisable"), Count("a.OnEnable")) << ::testing::PrintToString(g_calls);
 }
 
-TEST_F(LifetimeEdgeTest, DeactivatingFromOnEnableLeavesEveryComponentDisabled) {
+TEST_F(LifetimeTest, DeactivatingFromOnEnableLeavesEveryComponentDisabled) {
   GameObject* go = GameObject::Create("flop");
   go->SetActive(false);
   Actor* a = MakeActor(go, "a");
@@ -111,7 +111,7 @@ TEST_F(LifetimeEdgeTest, DeactivatingFromOnEnableLeavesEveryComponentDisabled) {
   EXPECT_EQ(Count("a.OnDisable"), Count("a.OnEnable")) << ::testing::PrintToString(g_calls);
 }
 
-TEST_F(LifetimeEdgeTest, SceneObjectsParentedUnderPersistentOnesSurviveALoad) {
+TEST_F(LifetimeTest, SceneObjectsParentedUnderPersistentOnesSurviveALoad) {
   SceneManager::SetSceneReader([](SceneData&, const std::string&) {});
   GameObject* keeper = GameObject::Create("keeper");
   DontDestroyOnLoad(keeper);
@@ -126,7 +126,7 @@ TEST_F(LifetimeEdgeTest, SceneObjectsParentedUnderPersistentOnesSurviveALoad) {
   Frames(1);
 }
 
-TEST_F(LifetimeEdgeTest, ASiblingDestroyedFromOnDisableLeavesTheOthersTheirOnDisable) {
+TEST_F(LifetimeTest, ASiblingDestroyedFromOnDisableLeavesTheOthersTheirOnDisable) {
   GameObject* go = GameObject::Create("siblings");
   Actor* a = MakeActor(go, "a");
   Actor* b = MakeActor(go, "b");
@@ -138,7 +138,7 @@ TEST_F(LifetimeEdgeTest, ASiblingDestroyedFromOnDisableLeavesTheOthersTheirOnDis
                                                "b.OnDestroy", "c.OnDestroy"}));
 }
 
-TEST_F(LifetimeEdgeTest, ObjectsMadeWhileTheirSceneUnloadsAreDestroyedWithIt) {
+TEST_F(LifetimeTest, ObjectsMadeWhileTheirSceneUnloadsAreDestroyedWithIt) {
   SceneManager::SetSceneReader([](SceneData&, const std::string&) {});
   Actor* a = MakeActor(GameObject::Create("maker"), "a");
   a->onDestroy = [](Actor*) { MakeActor(GameObject::Create("late"), "late"); };
@@ -148,7 +148,7 @@ TEST_F(LifetimeEdgeTest, ObjectsMadeWhileTheirSceneUnloadsAreDestroyedWithIt) {
   EXPECT_EQ(Count("late.OnDestroy"), 1) << ::testing::PrintToString(g_calls);
 }
 
-TEST_F(LifetimeEdgeTest, AChildAttachedDuringItsParentsOnDestroyGoesWithTheParent) {
+TEST_F(LifetimeTest, AChildAttachedDuringItsParentsOnDestroyGoesWithTheParent) {
   GameObject* go = GameObject::Create("parent");
   Actor* a = MakeActor(go, "a");
   Ref<GameObject> late;

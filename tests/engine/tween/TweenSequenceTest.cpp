@@ -6,7 +6,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
-#include "tests/engine/TweenFixture.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 namespace engine {
 namespace {

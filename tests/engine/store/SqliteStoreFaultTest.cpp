@@ -17,7 +17,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStoreBackend.h"
 #include "engine/store/StoreRows.h"
-#include "tests/engine/StoreTestSupport.h"
+#include "tests/engine/store/StoreTestSupport.h"
 
 namespace engine {
 namespace {

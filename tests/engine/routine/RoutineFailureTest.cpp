@@ -26,9 +26,9 @@ class Waiter : public MonoBehaviour {
   }
 };
 
-class RoutineEdgeTest : public testsupport::EngineTest {};
+class RoutineFailureTest : public testsupport::EngineTest {};
 
-TEST_F(RoutineEdgeTest, AThrowingWaitConditionEndsOnlyItsRoutine) {
+TEST_F(RoutineFailureTest, AThrowingWaitConditionEndsOnlyItsRoutine) {
   auto* broken = GameObject::Create("broken")->AddComponent<Waiter>();
   auto* healthy = GameObject::Create("healthy")->AddComponent<Waiter>();
   broken->StartCoroutine(broken->WaitOnBrokenCondition());

@@ -37,7 +37,7 @@ class Pointer : public MonoBehaviour {
   }
 };
 
-class DataEdgeTest : public testsupport::EngineTest {
+class DataReadingTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -57,7 +57,7 @@ class DataEdgeTest : public testsupport::EngineTest {
   }
 };
 
-TEST_F(DataEdgeTest, OptionalReferencesResolve) {
+TEST_F(DataReadingTest, OptionalReferencesResolve) {
   Scene scene;
   ASSERT_EQ(ReadScene(R"({"objects": [{"id": 1, "name": "target"},
       {"name": "holder", "components": [{"type": "EdgePointer", "fields": {"maybe": {"ref": 1}}}]}]})",
@@ -70,7 +70,7 @@ TEST_F(DataEdgeTest, OptionalReferencesResolve) {
   EXPECT_EQ((*p->maybe)->Name(), "target");
 }
 
-TEST_F(DataEdgeTest, DestroyedTemplatesAreNoLongerLoaded) {
+TEST_F(DataReadingTest, DestroyedTemplatesAreNoLongerLoaded) {
   testsupport::TempDir dir;
   { std::ofstream(dir.Path() / "Thing.json") << R"({"prefab": {"name": "Thing"}})"; }
   Resources::SetRoots({dir.Path()});
@@ -89,7 +89,7 @@ std::string Nested(const std::string& open, const std::string& inner, const std:
   return text;
 }
 
-TEST_F(DataEdgeTest, DeeplyNestedFilesFailWithAMessageInsteadOfExhaustingTheStack) {
+TEST_F(DataReadingTest, DeeplyNestedFilesFailWithAMessageInsteadOfExhaustingTheStack) {
   const int depth = 20000;
   Scene scene;
   std::string error =
@@ -116,13 +116,13 @@ TEST_F(DataEdgeTest, DeeplyNestedFilesFailWithAMessageInsteadOfExhaustingTheStac
   EXPECT_TRUE(SceneManager::AssetHolder().objects.empty());
 }
 
-TEST_F(DataEdgeTest, BadExternalReferenceIsADataError) {
+TEST_F(DataReadingTest, BadExternalReferenceIsADataError) {
   std::string error = ReadScene(
       R"({"objects": [{"components": [{"type": "EdgePointer", "fields": {"maybe": {"ext": "x"}}}]}]})");
   EXPECT_NE(error.find("/objects/0/components/0/fields/maybe"), std::string::npos) << error;
 }
 
-TEST_F(DataEdgeTest, EnumerationValuesOutOfRangeFailInsteadOfWrapping) {
+TEST_F(DataReadingTest, EnumerationValuesOutOfRangeFailInsteadOfWrapping) {
   EXPECT_EQ(ReadScene(R"({"objects": [{"components": [{"type": "EdgePointer", "fields": {"mode": 1}}]}]})"),
             "");
   EXPECT_EQ(FindFirstObjectByType<Pointer>()->mode, Mode::On);

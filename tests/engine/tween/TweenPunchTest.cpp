@@ -4,7 +4,7 @@
 
 #include "engine/tween/PunchCurve.h"
 #include "engine/tween/Tweens.h"
-#include "tests/engine/TweenFixture.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 namespace engine {
 namespace {

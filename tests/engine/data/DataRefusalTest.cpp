@@ -13,7 +13,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/StoreTestSupport.h"
+#include "tests/engine/store/StoreTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Space.h"
+#include "engine/data/Space.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/math/Vector.h"
 #include "utility/extensions/SceneObjectExtensions.h"

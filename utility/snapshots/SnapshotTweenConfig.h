@@ -4,7 +4,7 @@
 // Every setter assigns and returns the same config, so settings chain:
 //   config.SetDuration(0.4f).SetAllEase(engine::Ease::OutQuad).SetRotationTweenEnabled(false);
 // Stored under the field names below; a space other than World (0) or Self (1) fails the load.
-#include "engine/core/Space.h"
+#include "engine/data/Space.h"
 #include "engine/data/FieldsFwd.h"
 #include "engine/tween/Ease.h"
 

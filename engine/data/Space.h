@@ -1,7 +1,9 @@
 #pragma once
 // The coordinate space of a position or rotation: the scene's (World) or the parent's (Self).
 // Stored as its integer; any other value fails the load.
-#include "engine/ui/UiEnumSerde.h"
+#include <type_traits>
+
+#include "engine/data/EnumValueCount.h"
 
 namespace engine {
 
@@ -9,6 +11,7 @@ enum class Space : int {
   World = 0,
   Self = 1,
 };
-ENGINE_UI_DECLARE_ENUM_SERDE(Space)
+template <>
+struct EnumValueCount<Space> : std::integral_constant<int, 2> {};
 
 }  // namespace engine

@@ -139,7 +139,17 @@ void KeyValueStore::DeleteAll() {
   _frame->clearAll = true;
 }
 
+bool KeyValueStore::DeleteAllForFreshStart() {
+  DeleteAll();
+  _sessionInMemory = true;
+  if (!Save()) return false;
+  Log::Info("Deleted every saved key in " + _backend->Location() +
+            "; what this session writes from now on is kept in memory only, so the next run starts fresh");
+  return true;
+}
+
 void KeyValueStore::Record(Map::value_type& node) {
+  if (_sessionInMemory) return;  // the session's writes stay in memory
   Entry& entry = node.second;
   if (entry.batch == _generation) {
     StoreRecord& record = _frame->At(entry.slot);

@@ -73,6 +73,12 @@ class KeyValueStore {
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
+  // Deletes every key and saves that at once (after whatever the writer holds); from then on this
+  // session's writes are kept in memory only and never saved, so the next run starts as a fresh
+  // install however much the running game writes back meanwhile. A deletion that cannot be saved
+  // stays pending and is retried like any failed commit. Returns whether the deletion is on disk.
+  bool DeleteAllForFreshStart();
+  [[nodiscard]] bool KeepsSessionInMemory() const { return _sessionInMemory; }
 
   // The end of a frame: commits (or hands over) every change since the last successful commit, in
   // one batch, unless a failed commit's pause is not over yet.
@@ -159,6 +165,7 @@ class KeyValueStore {
   Clock::time_point _lastReminder{};
   Clock::duration _retryPause{};
   bool _cannotSave = false;  // the backend said so at the start; nothing is attempted
+  bool _sessionInMemory = false;  // DeleteAllForFreshStart: nothing but its deletion is saved
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
@@ -28,6 +29,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<PointerArea, MonoBehaviour>("PointerArea");
   TypeRegistry::Register<ShapeSprite, ScriptableObject>("ShapeSprite");
   TypeRegistry::Register<PointerRipple, PointerArea>("PointerRipple");
+  TypeRegistry::Register<Dropdown, PointerArea>("Dropdown");
 }
 
 }  // namespace engine

@@ -2,6 +2,6 @@
 
 namespace engine {
 // Registers the user-interface components with the serializer ("Canvas", "CanvasGroup", "Text",
-// "Image", "Button", "EventSystem", "UiRect", "PointerArea"). Idempotent.
+// "Image", "Button", "EventSystem", "UiRect", "PointerArea", "Dropdown"). Idempotent.
 void RegisterUiTypes();
 }  // namespace engine

@@ -277,6 +277,46 @@ TEST_P(KeyValueStoreTest, ABackendThatCannotSaveKeepsEveryChangeInMemoryAndSaysW
                     "file is read-only"));
 }
 
+TEST_P(KeyValueStoreTest, AFreshStartSavesTheWipeAtOnceAndNothingTheSessionWritesAfterIt) {
+  store->SetInt("Money", 500);
+  EndFrame();
+  store->SetInt("Money", 700);  // pending: must not come back either
+  EXPECT_TRUE(store->DeleteAllForFreshStart());
+  EXPECT_TRUE(backend->Committed().empty());
+  EXPECT_TRUE(backend->LastClearedAll());
+  EXPECT_FALSE(store->HasKey("Money"));
+  EXPECT_TRUE(log->Contains(LogSeverity::Info, "kept in memory only"));
+
+  // The running game writes its state back; the session still reads it, the backend never gets it.
+  store->SetInt("Money", 800);
+  store->SetString("level_loader_random_state", "{}");
+  store->DeleteKey("level_loader_random_state");
+  EndFrame();
+  EXPECT_EQ(store->GetInt("Money"), 800);
+  EXPECT_FALSE(store->HasKey("level_loader_random_state"));
+  EXPECT_FALSE(store->HasPendingChanges());
+  store->SetInt("Money", 900);
+  EXPECT_TRUE(store->Save());  // what a quit does
+  EXPECT_TRUE(backend->Committed().empty());
+}
+
+TEST_P(KeyValueStoreTest, AFreshStartTheDiskRefusesIsReportedAndRetried) {
+  store->SetInt("Money", 500);
+  EndFrame();
+  backend->SetFailure(true, "attempt to write a readonly database");
+  EXPECT_FALSE(store->DeleteAllForFreshStart());
+  EXPECT_TRUE(log->Contains(LogSeverity::Error, "attempt to write a readonly database"));
+  EXPECT_FALSE(log->Contains("kept in memory only"));
+  EXPECT_EQ(backend->Committed().size(), 1u);
+  store->SetInt("Money", 9);
+  EndFrame();
+  backend->SetFailure(false);
+  now += KeyValueStore::kLongestRetry;
+  EndFrame();
+  EXPECT_TRUE(backend->Committed().empty()) << "the wipe is retried, the later write is not saved";
+  EXPECT_FALSE(store->HasPendingChanges());
+}
+
 TEST_P(KeyValueStoreTest, StartsFromTheBackendsCommittedContents) {
   Open({{"level", 3}, {"volume", 0.75f}, {"seed", "abc"}});
   EXPECT_EQ(store->GetInt("level"), 3);

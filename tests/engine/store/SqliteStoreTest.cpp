@@ -122,6 +122,24 @@ TEST_F(SqliteStoreTest, DeletionsAndTypeChangesPersistAndPendingWritesAreSavedOn
   EXPECT_FALSE(LoggedErrors());
 }
 
+TEST_F(SqliteStoreTest, AfterAFreshStartTheNextRunFindsAnEmptyStore) {
+  {
+    auto store = Open();
+    store->SetInt("Money", 1200);
+    store->SetInt("Vantro.Keldra.Common__LastSuccessfulLevelIndex", 1);
+    store->CommitDirty();
+    ASSERT_TRUE(store->DeleteAllForFreshStart());
+    store->SetInt("Money", 1300);  // the running game's next payout
+    store->CommitDirty();
+    store->SetInt("FoodSpawningSpeedUpgrade", 2);  // pending at quit
+  }
+  auto next = Open();
+  int keys = 0;
+  next->ForEach([&](const std::string&, const StoreValue&) { ++keys; });
+  EXPECT_EQ(keys, 0);
+  EXPECT_FALSE(LoggedErrors());
+}
+
 TEST_F(SqliteStoreTest, CreatesItsFolderAndUsesWalMode) {
   dataDir = temp.Path() / "not" / "there" / "yet";
   file = dataDir / "store.sqlite3";

@@ -22,6 +22,7 @@
 #include "app/tools/Pacing.h"
 #include "app/tools/Recording.h"
 #include "app/tools/Replay.h"
+#include "debug/DebugMenuSecretTrigger.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
@@ -105,6 +106,7 @@ void ReadOutcome(RunFacts& facts) {
     facts.upgrades.push_back({u.name, u.level, u.price, u.maxed});
   facts.ads = ReadAdCounts();
   facts.level = tools::ReadLevelIndex();
+  facts.levelIndex = tools::ReadDatabaseLevelIndex();
 }
 
 // The last frame of a headless run, drawn as the window would draw it.
@@ -186,6 +188,14 @@ int Run(const Options& options) {
           "digest: the saved game cannot be written: {}. Pass --no-save to play without saving", why);
       return 2;
     }
+    if (options.development) engine::Application::SetIsDebugBuild(true);
+    if (options.completeEvery && !Vantro::Keldra::Common::DebugMenuSecretTrigger::IsDevelopmentRun()) {
+      engine::Log::Error(
+          "digest: --complete-every completes levels through the debug menu, which only development runs "
+          "have: "
+          "add --development");
+      return 2;
+    }
     sdks = std::make_unique<InstalledSdks>(options, DataDir(options));
     // The demo screen drives the mock provider.
     const std::string provider = options.adsDemo ? "mock" : options.ads;
@@ -232,7 +242,8 @@ int Run(const Options& options) {
     if (!options.headless)
       sink = [](bool down, engine::Vector2 at) { desktop::QueueMouseButton(down, 0, at); };
 #endif
-    autoplayer = std::make_unique<Autoplayer>(4.0f, std::move(sink), options.playerSeed);
+    autoplayer =
+        std::make_unique<Autoplayer>(4.0f, std::move(sink), options.playerSeed, options.completeEvery);
   }
   std::optional<EconomyPlot> plot;
   if (!options.plotFile.empty()) plot.emplace();
@@ -275,6 +286,7 @@ int Run(const Options& options) {
   if (stats) {
     facts.tracks = stats->Tracks();
     facts.effects = stats->Effects();
+    facts.levels = stats->Levels();
   }
   if (autoplayer) facts.autoplay = autoplayer->counts();
   autoplayer.reset();
@@ -286,6 +298,7 @@ int Run(const Options& options) {
                         store.UnsavedKeys(), store.Backend().Location(), store.NotSavingReason());
     if (options.headless) code = 1;
   }
+  facts.analyticsEventsWritten = sdks->AnalyticsEventsWritten();
   facts.frames = frames;
   facts.gameSeconds = engine::Time::TimeSinceStart();
   facts.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -3,8 +3,12 @@
 #include <limits>
 
 #include "app/GameReadout.h"
+#include "debug/DebugMenu.h"
+#include "debug/DebugMenuSecretTrigger.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Find.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -22,13 +26,50 @@ constexpr int kSettleFrames = 2;
 // Seconds of game time between two looks at the screen: ten decisions a second is quicker than
 // any player and keeps the autoplayer's cost per frame small in long headless runs.
 constexpr double kDecisionInterval = 0.1;
+// A completion that has not reached the menu's buttons after this many frames gives up.
+constexpr int kCompletionFrameLimit = 120;
+
+using Vantro::Keldra::Common::DebugMenu;
+using Vantro::Keldra::Common::DebugMenuSecretTrigger;
+
+// A press that the trigger counts: inside its radius, off the corner itself.
+engine::Vector2 CornerTapAt(const DebugMenuSecretTrigger& trigger) {
+  engine::Vector2 corner = DebugMenuSecretTrigger::GetPivotPosition(trigger.pivot);
+  const float inward = trigger.radius * 0.35f;  // per axis: about half the radius from the corner
+  const float x = corner.x > 0 ? corner.x - inward : corner.x + inward;
+  const float y = corner.y > 0 ? corner.y - inward : corner.y + inward;
+  return {x, y};
+}
+
+// A full-screen ad is up: it covers the debug menu too.
+bool AdOverlayShown() {
+  for (engine::Text* label : engine::FindObjectsByType<engine::Text>())
+    if (label->gameObject()->Name() == "AdCountdown") return true;
+  return false;
+}
+
+// The open menu's button whose stored click calls `method` of the menu.
+engine::Button* MenuButton(const DebugMenu& menu, std::string_view method) {
+  std::vector<engine::Button*> buttons;
+  menu.gameObject()->GetComponentsInChildren(buttons);
+  for (engine::Button* b : buttons)
+    for (size_t i = 0; i < b->onClick.GetPersistentEventCount(); ++i)
+      if (b->onClick.GetPersistentTarget(i) == &menu && b->onClick.GetPersistentMethodName(i) == method)
+        return b;
+  return nullptr;
+}
 
 }  // namespace
 
-Autoplayer::Autoplayer(float tapsPerSecond, PressSink sink, std::optional<uint32_t> playerSeed)
+Autoplayer::Autoplayer(float tapsPerSecond, PressSink sink, std::optional<uint32_t> playerSeed,
+                       std::optional<double> completeEveryMinutes)
     : _tapInterval(tapsPerSecond > 0 ? 1.0f / tapsPerSecond : 1.0f), _sink(std::move(sink)) {
   // xorshift32 never leaves zero; any other seed works as given.
   if (playerSeed) _player = *playerSeed != 0 ? *playerSeed : 0x9e3779b9u;
+  if (completeEveryMinutes && *completeEveryMinutes > 0) {
+    _completeEvery = *completeEveryMinutes * 60.0;
+    _nextCompletion = *_completeEvery;
+  }
 }
 
 double Autoplayer::Vary(double low, double high) {
@@ -80,6 +121,18 @@ void Autoplayer::BeforeFrame() {
   }
   if (++_readyFrames <= kSettleFrames) return;
   double now = engine::Time::TimeSinceStart();
+  if (_completion == Completion::Idle && _completeEvery && _started && now >= _nextCompletion &&
+      !AdOverlayShown()) {
+    _completion = Completion::TappingCorner;
+    _cornerTaps = 0;
+    _completionFrames = 0;
+  }
+  if (_completion != Completion::Idle) {
+    if (StepCompletion()) return;
+    _completion = Completion::Idle;
+    if (_completeEvery) _nextCompletion = engine::Time::TimeSinceStart() + *_completeEvery;
+    return;
+  }
   if (now < _nextDecision) return;
   _nextDecision = now + (_player ? Vary(kDecisionInterval, 4 * kDecisionInterval) : kDecisionInterval);
   // Money earned while away comes first: its panel covers the screen until collected.
@@ -123,6 +176,8 @@ void Autoplayer::Press(engine::Vector2 at, Target target) {
       break;
     case Target::Collect:
       ++_counts.earningsCollected;
+      break;
+    case Target::Debug:
       break;
   }
 }
@@ -217,6 +272,76 @@ bool Autoplayer::PressBackground(double now) {
   if (!background || !TryPress(*background->gameObject(), Target::Background)) return false;
   _nextTap = now + (_player ? _tapInterval * Vary(0.7, 1.3) : _tapInterval);
   return true;
+}
+
+}  // namespace digest::app
+
+namespace digest::app {
+
+void Autoplayer::StopCompletions(const std::string& why) {
+  engine::Log::Warning("Autoplayer: " + why + "; no more levels are completed in this run.");
+  _completeEvery.reset();
+}
+
+Autoplayer::MenuPress Autoplayer::PressMenuButton(std::string_view method) {
+  DebugMenu* menu = engine::FindFirstObjectByType<DebugMenu>();
+  if (!menu) return MenuPress::NoMenu;
+  engine::Button* button = MenuButton(*menu, method);
+  if (!button) {
+    StopCompletions(
+        fmt::format("the debug menu '{}' has no button bound to {}", menu->gameObject()->Name(), method));
+    return MenuPress::NoButton;
+  }
+  return button->IsInteractable() && TryPress(*button->gameObject(), Target::Debug) ? MenuPress::Pressed
+                                                                                    : MenuPress::NotYet;
+}
+
+bool Autoplayer::StepCompletion() {
+  if (AdOverlayShown()) return true;  // an ad that came meanwhile is closed first
+  if (++_completionFrames > kCompletionFrameLimit) {
+    StopCompletions("the debug menu did not open, or its buttons could not be pressed");
+    return false;
+  }
+  switch (_completion) {
+    case Completion::TappingCorner: {
+      DebugMenuSecretTrigger* trigger = engine::FindFirstObjectByType<DebugMenuSecretTrigger>();
+      if (engine::FindFirstObjectByType<DebugMenu>()) {
+        _completion = Completion::NextLevel;
+        return StepCompletion();
+      }
+      if (!trigger) {
+        StopCompletions("this run has no debug menu trigger (not a development run?)");
+        return false;
+      }
+      if (_cornerTaps >= trigger->clickCount) return true;  // the menu opens in the frame after the last tap
+      Press(CornerTapAt(*trigger), Target::Debug);
+      ++_cornerTaps;
+      return true;
+    }
+    case Completion::NextLevel:
+      switch (PressMenuButton("LoadNextLevel")) {
+        case MenuPress::Pressed:
+          ++_counts.completionsRequested;
+          _completion = Completion::Close;
+          return true;
+        case MenuPress::NotYet:
+          return true;
+        case MenuPress::NoMenu:  // closed by someone else: the next completion tries again
+        case MenuPress::NoButton:
+          return false;
+      }
+      return false;
+    case Completion::Close: {
+      MenuPress press = PressMenuButton("CloseDebugMenu");
+      if (press == MenuPress::NotYet) return true;
+      // The next level waits for its first touch, as a new level does.
+      _started = false;
+      return false;
+    }
+    case Completion::Idle:
+      break;
+  }
+  return false;
 }
 
 }  // namespace digest::app

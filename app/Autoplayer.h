@@ -15,10 +15,18 @@
 // game seconds after the last, and each background tap 0.7 to 1.3 tap intervals after the last,
 // drawn from a generator of its own (the game's random numbers are not touched). Without one it
 // looks every 0.1 s and taps at the exact rate.
+//
+// With completeEveryMinutes (development runs, which have the debug menu) it completes a level every
+// that many game minutes, as a tester would: it taps the debug trigger's corner as often as the
+// trigger asks, one press a frame, then presses the open menu's button bound to LoadNextLevel and
+// then the one bound to CloseDebugMenu. The menu pauses the game, so these steps go by frames, not
+// game time. A run without a trigger, or a menu without those buttons, is reported once and the
+// completions stop.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -54,6 +62,7 @@ class Autoplayer {
     long offersAccepted = 0;               // presses on an offer's accept button
     long adsClosed = 0;                    // presses on a full-screen ad's Close button
     long earningsCollected = 0;            // presses on the welcome-back panel's Collect
+    long completionsRequested = 0;         // presses on the debug menu's next-level button
     std::optional<double> levelStartedAt;  // game seconds of the first press of the first screen
     std::vector<Purchase> purchaseLog;
   };
@@ -63,7 +72,8 @@ class Autoplayer {
   using PressSink = std::function<void(bool down, engine::Vector2 at)>;
 
   explicit Autoplayer(float tapsPerSecond = 4.0f, PressSink sink = {},
-                      std::optional<uint32_t> playerSeed = std::nullopt);
+                      std::optional<uint32_t> playerSeed = std::nullopt,
+                      std::optional<double> completeEveryMinutes = std::nullopt);
   // Releases a press still held, so no control is left pressed.
   ~Autoplayer();
   Autoplayer(const Autoplayer&) = delete;
@@ -75,7 +85,9 @@ class Autoplayer {
   [[nodiscard]] bool LevelStarted() const { return _started; }
 
  private:
-  enum class Target { Start, Background, Offer, Upgrade, AdClose, Collect };
+  enum class Target { Start, Background, Offer, Upgrade, AdClose, Collect, Debug };
+  // Where a completion through the debug menu stands.
+  enum class Completion { Idle, TappingCorner, NextLevel, Close };
   // Presses at the control's centre when nothing covers it there.
   bool TryPress(const engine::GameObject& control, Target target);
   bool PressCollect();
@@ -86,6 +98,11 @@ class Autoplayer {
   bool PressOffer();
   bool PressCheapestUpgrade(double now);
   bool PressBackground(double now);
+  // One step of a completion; false once it is over (done or given up).
+  bool StepCompletion();
+  enum class MenuPress { Pressed, NotYet, NoMenu, NoButton };
+  MenuPress PressMenuButton(std::string_view method);
+  void StopCompletions(const std::string& why);
   // A draw in [low, high) of the player's own generator.
   double Vary(double low, double high);
   // The game screen's controller, found, never made (Instance() would create one on the splash).
@@ -105,7 +122,12 @@ class Autoplayer {
   int _readyFrames = 0;  // frames the game screen has been there
   bool _started = false;
   double _nextTap = 0;
-  double _nextDecision = 0;  // a player looks at the screen a few times a second, not every frame
+  double _nextDecision = 0;              // a player looks at the screen a few times a second, not every frame
+  std::optional<double> _completeEvery;  // game seconds between completions
+  double _nextCompletion = 0;
+  Completion _completion = Completion::Idle;
+  int _cornerTaps = 0;        // taps of the current completion so far
+  int _completionFrames = 0;  // frames the current completion has taken
   Counts _counts;
 };
 

@@ -76,6 +76,10 @@ const char* UsageText() {
          "  --remote-config SRC   remote values from a JSON file or an http://HOST:PORT/PATH\n"
          "  --mute                start with the sound off (M toggles it in the window)\n"
          "  --assets DIR          the assets folder (default: the shipped one)\n"
+         "  --development         a development run (debug builds are): the hidden debug menu,\n"
+         "                        opened by five quick taps in the top-left corner\n"
+         "  --complete-every MIN  with --autoplay and a development run: the autoplayer opens the\n"
+         "                        debug menu and completes the level every MIN game minutes\n"
          "  --autoplay greedy     let the autoplayer play through the input system\n"
          "  --ads sim|mock|off    the ad provider: the simulated ad network (default), the mock\n"
          "                        provider's fake ads, or none (requests go unanswered)\n"
@@ -146,6 +150,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.remoteConfig)) return std::nullopt;
       if (o.remoteConfig.empty())
         return error = "--remote-config needs a file or an http:// address", std::nullopt;
+    } else if (a == "--development") {
+      o.development = true;
+    } else if (a == "--complete-every") {
+      double m = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, m) || m <= 0)
+        return error = "--complete-every takes a number of game minutes > 0, not '" + v + "'", std::nullopt;
+      o.completeEvery = m;
     } else if (a == "--trace-events") {
       o.traceEvents = true;
     } else if (a == "--mute") {
@@ -260,6 +272,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                "--replay takes its frames, seed and input from the recording: drop --frames, --seconds, "
                "--seed, --autoplay and --record",
            std::nullopt;
+  if (o.completeEvery && o.autoplay.empty())
+    return error = "--complete-every is the autoplayer's: add --autoplay greedy", std::nullopt;
   if (o.pacing && !o.frames && !o.seconds)
     return error = "--pacing needs the length of each run: --seconds S or --frames N", std::nullopt;
   if (o.pacing && (!o.recordFile.empty() || !o.replayFile.empty()))

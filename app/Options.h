@@ -59,6 +59,9 @@ struct Options {
   std::string dependencyStatus;     // the app services' dependency check answers this status
   bool analyticsOff = false;        // no analytics events are kept
   std::string remoteConfig;         // remote values from this JSON file or http(s):// address
+  // A development run (as a debug build is one): the hidden debug menu and its corner trigger.
+  bool development = false;
+  std::optional<double> completeEvery;  // the autoplayer completes a level every this many game minutes
 };
 
 // Parses argv; on a bad option returns nullopt and fills `error`.

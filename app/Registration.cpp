@@ -2,6 +2,7 @@
 
 #include "ads/AdsTypes.h"
 #include "analytics/AnalyticsTypes.h"
+#include "debug/DebugTypes.h"
 #include "engine/Engine.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/modules/Bootstrapper.h"
@@ -21,11 +22,13 @@ void RegisterAllTypes() {
   Vantro::Game::RegisterGameTypes();
   RegisterAdsTypes();
   WaveloSDK::RegisterAnalyticsTypes();
+  Vantro::Keldra::Common::RegisterDebugTypes();
 }
 
 void InstallStartupHooks() {
   engine::Engine::AddBeforeFirstSceneHook(
       &Vantro::Keldra::Common::ModuleManagement::Bootstrapper::StartupHook);
+  Vantro::Keldra::Common::InstallDebugMenuHook();
 }
 
 }  // namespace digest::app

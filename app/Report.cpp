@@ -18,6 +18,12 @@ nlohmann::json BuildReport(const RunFacts& facts) {
       {"money", facts.money ? nlohmann::json(*facts.money) : nlohmann::json(nullptr)},
       {"moneyAtStart", facts.moneyAtStart},
       {"level", facts.level ? nlohmann::json(*facts.level) : nlohmann::json(nullptr)},
+      {"levelIndex", facts.levelIndex ? nlohmann::json(*facts.levelIndex) : nlohmann::json(nullptr)},
+      {"levelsCompleted", facts.levels.completed},
+      {"levelsFailed", facts.levels.failed},
+      {"levelsLoaded", facts.levels.loaded},
+      {"analyticsEventsWritten", facts.analyticsEventsWritten ? nlohmann::json(*facts.analyticsEventsWritten)
+                                                              : nlohmann::json(nullptr)},
   };
   nlohmann::json upgrades = nlohmann::json::array();
   for (const UpgradeFacts& u : facts.upgrades)
@@ -78,6 +84,7 @@ nlohmann::json BuildReport(const RunFacts& facts) {
         {"offersAccepted", a.offersAccepted},
         {"adsClosed", a.adsClosed},
         {"earningsCollected", a.earningsCollected},
+        {"completionsRequested", a.completionsRequested},
         {"levelStartedAt", a.levelStartedAt ? nlohmann::json(*a.levelStartedAt) : nlohmann::json(nullptr)},
         {"purchases", std::move(purchases)},
     };

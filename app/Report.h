@@ -30,9 +30,12 @@ struct RunFacts {
   std::vector<TrackStats> tracks;        // foods and payouts per track
   std::optional<PlayerEffects> effects;  // what reached the game, as its events tell
   std::optional<Autoplayer::Counts> autoplay;
-  std::string adProvider;  // --ads
-  std::optional<int> level;  // the running level number (0 = the first); none without a level loader
-  ads::AdCounts ads;       // what the providers did
+  std::string adProvider;         // --ads
+  std::optional<int> level;       // the running level number (0 = the first); none without a level loader
+  std::optional<int> levelIndex;  // the database index of the level at the end; none as above
+  LevelProgress levels;           // loads and recorded ends of the run
+  std::optional<uint64_t> analyticsEventsWritten;  // rows in analytics.sqlite; none when none are kept
+  ads::AdCounts ads;                               // what the providers did
 };
 
 nlohmann::json BuildReport(const RunFacts& facts);

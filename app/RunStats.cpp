@@ -7,6 +7,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/events/AdEvents.h"
+#include "framework/events/LevelManagementEvents.h"
 #include "game/events/GameEvents.h"
 #include "game/score/ScoreManager.h"
 
@@ -17,6 +18,8 @@ using Vantro::Keldra::Common::InterstitialRequestedEvent;
 using Vantro::Keldra::Common::RewardedRequestedEvent;
 using Vantro::Keldra::Common::EventBus::EventBus;
 using Vantro::Keldra::Common::EventBus::EventListener;
+using Vantro::Keldra::Common::LevelManagement::Events::LevelCompletedEvent;
+using Vantro::Keldra::Common::LevelManagement::Events::LevelLoadCompletedEvent;
 
 // Adds (or, with add false, removes) one handler of the run's statistics.
 template <typename TEvent, auto Handler>
@@ -58,6 +61,8 @@ void RunStats::ListenAll(bool add) {
   Listen<RewardedRequestedEvent, &RunStats::OnRewardedRequested>(this, add);
   Listen<InterstitialRequestedEvent, &RunStats::OnInterstitialRequested>(this, add);
   Listen<AutoFastDigestionEvent, &RunStats::OnAutoFastDigestion>(this, add);
+  Listen<LevelLoadCompletedEvent, &RunStats::OnLevelLoaded>(this, add);
+  Listen<LevelCompletedEvent, &RunStats::OnLevelCompleted>(this, add);
 }
 
 std::vector<TrackStats> RunStats::Tracks() const {
@@ -132,6 +137,14 @@ void RunStats::OnInterstitialRequested(engine::Object*, InterstitialRequestedEve
 
 void RunStats::OnAutoFastDigestion(engine::Object*, AutoFastDigestionEvent) {
   ++_effects.autoFastDigestions;
+}
+
+void RunStats::OnLevelLoaded(engine::Object*, LevelLoadCompletedEvent e) {
+  _levels.loaded.push_back(e.CurrentLevelIndexAfterLoad());
+}
+
+void RunStats::OnLevelCompleted(engine::Object*, LevelCompletedEvent e) {
+  ++(e.IsSuccess() ? _levels.completed : _levels.failed);
 }
 
 }  // namespace digest::app

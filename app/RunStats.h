@@ -4,7 +4,8 @@
 // (ScoreIncreasedEvent) per track, told apart by the object of the sender. Listens from
 // construction to destruction; construct it after the framework's bootstrap (the bus needs its
 // configuration module). It also counts the player's effects that reach the game: tap boosts,
-// purchases (the three upgrade events), rewarded-ad and interstitial requests and granted rewards.
+// purchases (the three upgrade events), rewarded-ad and interstitial requests and granted rewards;
+// and the levels: each completed load and each recorded end (LevelCompletedEvent).
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ namespace Vantro::Keldra::Common {
 struct InterstitialRequestedEvent;
 struct RewardedRequestedEvent;
 }  // namespace Vantro::Keldra::Common
+namespace Vantro::Keldra::Common::LevelManagement::Events {
+class LevelCompletedEvent;
+class LevelLoadCompletedEvent;
+}  // namespace Vantro::Keldra::Common::LevelManagement::Events
 
 namespace digest::app {
 
@@ -45,6 +50,13 @@ struct PlayerEffects {
   long autoFastDigestions = 0;    // rewards granted
 };
 
+// The levels of the run as the level management announced them.
+struct LevelProgress {
+  std::vector<int> loaded;  // database index of every completed load, in order (reloads too)
+  long completed = 0;       // recorded ends with success
+  long failed = 0;          // recorded ends without
+};
+
 class RunStats {
  public:
   RunStats();
@@ -57,6 +69,7 @@ class RunStats {
   [[nodiscard]] long Payouts() const;
   [[nodiscard]] long long Earned() const;
   [[nodiscard]] const PlayerEffects& Effects() const { return _effects; }
+  [[nodiscard]] const LevelProgress& Levels() const { return _levels; }
 
  private:
   void ListenAll(bool add);
@@ -71,10 +84,15 @@ class RunStats {
   void OnRewardedRequested(engine::Object* sender, Vantro::Keldra::Common::RewardedRequestedEvent e);
   void OnInterstitialRequested(engine::Object* sender, Vantro::Keldra::Common::InterstitialRequestedEvent e);
   void OnAutoFastDigestion(engine::Object* sender, AutoFastDigestionEvent e);
+  void OnLevelLoaded(engine::Object* sender,
+                     Vantro::Keldra::Common::LevelManagement::Events::LevelLoadCompletedEvent e);
+  void OnLevelCompleted(engine::Object* sender,
+                        Vantro::Keldra::Common::LevelManagement::Events::LevelCompletedEvent e);
 
   std::vector<TrackStats> _tracks;
   std::map<std::string, size_t> _byName;
   PlayerEffects _effects;
+  LevelProgress _levels;
 };
 
 }  // namespace digest::app

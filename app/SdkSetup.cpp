@@ -4,6 +4,9 @@
 
 #include "sdk/Services.h"
 #include "sdk/services/RemoteConfigSource.h"
+#ifndef __EMSCRIPTEN__
+#include "sdk/services/AnalyticsService.h"
+#endif
 
 namespace digest::app {
 
@@ -37,6 +40,17 @@ InstalledSdks::InstalledSdks(const Options& options, const std::filesystem::path
 
 InstalledSdks::~InstalledSdks() {
   sdk::Services::Reset();
+}
+
+std::optional<uint64_t> InstalledSdks::AnalyticsEventsWritten() const {
+#ifndef __EMSCRIPTEN__
+  auto* service = dynamic_cast<sdk::AnalyticsService*>(&sdk::Services::Analytics());
+  if (!service || !service->Store()) return std::nullopt;
+  service->Store()->Flush();
+  return service->Store()->WrittenCount();
+#else
+  return std::nullopt;
+#endif
 }
 
 }  // namespace digest::app

@@ -1,6 +1,8 @@
 #pragma once
 // The simulated outside SDKs of a run: their settings asset with the command line's overrides.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "app/Options.h"
 #include "sdk/Simulations.h"
@@ -21,6 +23,10 @@ class InstalledSdks {
   ~InstalledSdks();
   InstalledSdks(const InstalledSdks&) = delete;
   InstalledSdks& operator=(const InstalledSdks&) = delete;
+
+  // Analytics events in the data folder's analytics store so far, after writing what waits; none
+  // when no events are kept (--analytics-off, the browser).
+  [[nodiscard]] std::optional<uint64_t> AnalyticsEventsWritten() const;
 };
 
 }  // namespace digest::app

@@ -84,6 +84,17 @@ std::optional<int> ReadLevelIndex() {
   return std::nullopt;
 }
 
+std::optional<int> ReadDatabaseLevelIndex() {
+  using Vantro::Keldra::Common::LevelManagement::LevelServiceLocator;
+  try {
+    if (auto* loader = LevelServiceLocator::Instance().ActiveLoader())
+      if (loader->CurrentLevelIndex() >= 0) return loader->CurrentLevelIndex();
+  } catch (const std::exception&) {
+    // as ReadLevelIndex
+  }
+  return std::nullopt;
+}
+
 GameState ReadGameState(const RunStats* stats) {
   GameState s;
   s.money = ReadMoney();

@@ -59,6 +59,8 @@ struct GameState {
 
 // The active level loader's running level number (0 = the first); none without one.
 [[nodiscard]] std::optional<int> ReadLevelIndex();
+// The database index of the loaded level (0 = the first of the database); none as above.
+[[nodiscard]] std::optional<int> ReadDatabaseLevelIndex();
 
 // A hash of every key, kind and value of the store, independent of their order.
 [[nodiscard]] std::string StoreHash(const engine::KeyValueStore& store);

@@ -305,6 +305,8 @@ Recorder::Recorder(std::string path, const Options& options, int seed)
                {"window", Json::array({options.windowWidth, options.windowHeight})},
                {"autoplay", options.autoplay},
                {"ads", options.ads},
+               // Whether the session had the debug menu (a debug build or --development).
+               {"development", engine::Application::IsDebugBuild()},
                {"dataDir", options.dataDir}};
   Write({{"recording", "digest"},
          {"version", kRecordingVersion},

@@ -98,6 +98,9 @@ ReplayOutcome Replay(const Recording& r, const fs::path& dataDir, const fs::path
     engine = std::make_unique<engine::Engine>(std::move(options));
     RegisterAllTypes();
     InstallStartupHooks();
+    // A development session had the debug menu's trigger, so its replay has it too.
+    if (session->development || r.options.value("development", false))
+      engine::Application::SetIsDebugBuild(true);
     sdks = std::make_unique<InstalledSdks>(*session, dir);
     ApplyAdsChoiceToScenes(ParseAdsChoice(session->ads).value_or(AdsChoice::Simulated));
     ApplyScreen(r.screen);

@@ -17,7 +17,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiRouter.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
@@ -31,18 +30,12 @@ using Labels = std::vector<std::string>;
 class UiDropdownTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    RegisterUiTypes();
-    Screen::Reset();  // 1080 x 1920: a pixel is a reference unit
-    UiRouter::Reset();
+    EngineTest::SetUp();  // the screen is 1080 x 1920: a pixel is a reference unit
     _canvas = GameObject::Create("Canvas");
     _canvas->AddComponent<UiRect>();
     _canvas->AddComponent<Canvas>();
   }
-  void TearDown() override {
-    UiRouter::Reset();
-    EngineTest::TearDown();
-  }
+  void RegisterTypes() override { RegisterUiTypes(); }
 
   // A control pinned to the canvas's bottom-left corner at `r`.
   GameObject* Control(const char* name, Rect r) {

@@ -164,7 +164,7 @@ class KeyValueStore {
   Clock::time_point _retryAt{};
   Clock::time_point _lastReminder{};
   Clock::duration _retryPause{};
-  bool _cannotSave = false;  // the backend said so at the start; nothing is attempted
+  bool _cannotSave = false;       // the backend said so at the start; nothing is attempted
   bool _sessionInMemory = false;  // DeleteAllForFreshStart: nothing but its deletion is saved
 };
 

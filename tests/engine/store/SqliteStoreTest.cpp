@@ -124,7 +124,9 @@ TEST_F(SqliteStoreTest, DeletionsAndTypeChangesPersistAndPendingWritesAreSavedOn
 
 TEST_F(SqliteStoreTest, AfterAFreshStartTheNextRunFindsAnEmptyStore) {
   {
-    auto store = Open();
+    // As the game runs it: the writer may still hold the last frame's batch when the wipe comes.
+    auto store = std::make_unique<KeyValueStore>(std::make_unique<SqliteStoreBackend>(dataDir),
+                                                 KeyValueStoreOptions{StoreCommits::WriterThread, {}});
     store->SetInt("Money", 1200);
     store->SetInt("Vantro.Keldra.Common__LastSuccessfulLevelIndex", 1);
     store->CommitDirty();

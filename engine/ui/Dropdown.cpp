@@ -117,7 +117,7 @@ void Dropdown::OnPointerUp(const PointerEventData& eventData) {
   const bool clicks = eventData.pointerId == 0 || Input::IsTouchPointerId(eventData.pointerId);
   if (!clicks || !IsInteractable()) return;
   auto* rect = GetComponent<UiRect>();
-  if (!rect || !rect->ScreenRect().Contains(UiScaler::FromScreen().ScreenToReference(eventData.position)))
+  if (!rect || !rect->ReferenceRect().Contains(UiScaler::FromScreen().ScreenToReference(eventData.position)))
     return;
   if (IsExpanded())
     Hide();
@@ -128,7 +128,7 @@ void Dropdown::OnPointerUp(const PointerEventData& eventData) {
 void Dropdown::Show() {
   if (IsExpanded() || !gameObject()) return;
   auto* rect = GetComponent<UiRect>();
-  const Rect control = rect ? rect->ScreenRect() : Rect{0, 0, 300, 80};
+  const Rect control = rect ? rect->ReferenceRect() : Rect{0, 0, 300, 80};
 
   GameObject* list = GameObject::Create("Dropdown List", gameObject()->scene());
   list->AddComponent<UiRect>();

@@ -107,7 +107,7 @@ class DebugTest : public level_test::LevelTest {
   // A click on the control, as the UI input routes it (two frames).
   void Click(engine::GameObject* control) {
     ASSERT_NE(control, nullptr);
-    engine::Rect r = control->GetComponent<engine::UiRect>()->ScreenRect();
+    engine::Rect r = control->GetComponent<engine::UiRect>()->ReferenceRect();
     engine::Vector2 at = engine::UiScaler::FromScreen().ReferenceToScreen(
         engine::Vector2{r.x + r.width / 2, r.y + r.height / 2});
     engine::Input::InjectPointerDown(0, at);

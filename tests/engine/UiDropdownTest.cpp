@@ -67,7 +67,7 @@ class UiDropdownTest : public testsupport::EngineTest {
     Frames(1);
   }
   static Vector2 Centre(GameObject* object) {
-    Rect r = object->GetComponent<UiRect>()->ScreenRect();
+    Rect r = object->GetComponent<UiRect>()->ReferenceRect();
     return {r.x + r.width / 2, r.y + r.height / 2};
   }
   static Labels ItemLabels(const Dropdown& d) {
@@ -139,8 +139,8 @@ TEST_F(UiDropdownTest, AClickOpensTheListAndAClickOnAnItemSelectsItAndClosesIt) 
   ASSERT_TRUE(d->IsExpanded());
   EXPECT_EQ(ItemLabels(*d), (Labels{"1", "2", "3", "4"}));
   // Below the control, first option nearest to it, each as tall as the control.
-  Rect first = d->ItemObject(0)->GetComponent<UiRect>()->ScreenRect();
-  Rect last = d->ItemObject(3)->GetComponent<UiRect>()->ScreenRect();
+  Rect first = d->ItemObject(0)->GetComponent<UiRect>()->ReferenceRect();
+  Rect last = d->ItemObject(3)->GetComponent<UiRect>()->ReferenceRect();
   EXPECT_EQ(first, (Rect{100, 900, 400, 100}));
   EXPECT_EQ(last, (Rect{100, 600, 400, 100}));
 
@@ -177,16 +177,16 @@ TEST_F(UiDropdownTest, NearTheBottomTheListOpensAboveAndShrinksToFit) {
   Dropdown* low = MakeDropdown({100, 50, 400, 100}, {"1", "2", "3"});
   low->Show();
   // Option 0 stays at the top, so the last option is the one next to the control.
-  EXPECT_EQ(low->ItemObject(0)->GetComponent<UiRect>()->ScreenRect(), (Rect{100, 350, 400, 100}));
-  EXPECT_EQ(low->ItemObject(2)->GetComponent<UiRect>()->ScreenRect(), (Rect{100, 150, 400, 100}));
+  EXPECT_EQ(low->ItemObject(0)->GetComponent<UiRect>()->ReferenceRect(), (Rect{100, 350, 400, 100}));
+  EXPECT_EQ(low->ItemObject(2)->GetComponent<UiRect>()->ReferenceRect(), (Rect{100, 150, 400, 100}));
   low->Hide();
   // 40 options of 100 do not fit in the 1770 units above: each gets 1770 / 40.
   Labels many;
   for (int i = 0; i < 40; ++i) many.push_back(std::to_string(i));
   low->SetOptions(many);
   low->Show();
-  Rect top = low->ItemObject(0)->GetComponent<UiRect>()->ScreenRect();
-  Rect bottom = low->ItemObject(39)->GetComponent<UiRect>()->ScreenRect();
+  Rect top = low->ItemObject(0)->GetComponent<UiRect>()->ReferenceRect();
+  Rect bottom = low->ItemObject(39)->GetComponent<UiRect>()->ReferenceRect();
   EXPECT_FLOAT_EQ(top.height, 1770.0f / 40.0f);
   EXPECT_FLOAT_EQ(top.y + top.height, 1920.0f);
   EXPECT_FLOAT_EQ(bottom.y, 150.0f);

@@ -35,7 +35,6 @@ class UiDropdownTest : public testsupport::EngineTest {
     _canvas->AddComponent<UiRect>();
     _canvas->AddComponent<Canvas>();
   }
-  void RegisterTypes() override { RegisterUiTypes(); }
 
   // A control pinned to the canvas's bottom-left corner at `r`.
   GameObject* Control(const char* name, Rect r) {

@@ -9,7 +9,8 @@ namespace Vantro::Keldra::Common {
 
 void RegisterDebugTypes() {
   engine::TypeRegistry::RegisterIfAbsent<DebugMenu, engine::MonoBehaviour>("DebugMenu");
-  engine::TypeRegistry::RegisterIfAbsent<DebugMenuSecretTrigger, engine::MonoBehaviour>("DebugMenuSecretTrigger");
+  engine::TypeRegistry::RegisterIfAbsent<DebugMenuSecretTrigger, engine::MonoBehaviour>(
+      "DebugMenuSecretTrigger");
 }
 
 void InstallDebugMenuHook() {

@@ -227,7 +227,8 @@ TEST(SnapshotDataTest, SnapshotsAndConfigsAreStoredByFieldName) {
     engine::Serde<SnapshotTweenConfig>::Read(engine::Json::parse(R"({"RotationSpace": 2})"), config, ctx);
     ADD_FAILURE() << "a space of 2 was read";
   } catch (const engine::DataError& e) {
-    EXPECT_NE(std::string(e.what()).find("2 is not a value of Space (0 to 1)"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("2 is not a value of Space (0 to 1)"), std::string::npos)
+        << e.what();
     EXPECT_NE(std::string(e.what()).find("snapshot.json"), std::string::npos) << e.what();
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/facade/WaveloSDK.h"
+#include "analytics/mock/VantroAnalytics.h"
 #include "app/Autoplayer.h"
 #include "app/GameReadout.h"
 #include "app/Registration.h"
@@ -18,8 +19,11 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "framework/event_bus/EventBus.h"
+#include "framework/events/AnalyticsEvents.h"
 #include "game/digestion/Bowel.h"
 #include "game/events/GameFlowEvents.h"
 #include "game/flow/StateMachine.h"
@@ -154,6 +158,23 @@ TEST_F(GameSceneTest, TheFailPanelsButtonReloadsTheLevel) {
   Frames(4, kDt);
   ASSERT_EQ(Tracks().size(), 1u) << Complaints();
   EXPECT_FALSE(old) << "the level's track was not replaced";
+}
+
+TEST_F(GameSceneTest, TheMockAnalyticsPanelShowsAMockEventForItsTimeOverTheGame) {
+  using Vantro::Keldra::Common::Analytics::VantroAnalytics;
+  auto* mock = engine::FindFirstObjectByType<VantroAnalytics>();
+  ASSERT_NE(mock, nullptr);
+  ASSERT_NE(mock->AnalyticsMessageCanvas(), nullptr);
+  ASSERT_NE(mock->AnalyticsMessageText(), nullptr);
+  EXPECT_FALSE(mock->AnalyticsMessageCanvas()->enabled()) << "hidden until a message comes";
+  EXPECT_GT(mock->AnalyticsMessageCanvas()->sortingOrder(), 0) << "over the game screen";
+  Vantro::Keldra::Common::EventBus::EventBus<Vantro::Keldra::Common::LevelStartAnalyticsEvent>::Emit(
+      nullptr, Vantro::Keldra::Common::LevelStartAnalyticsEvent(2, 40));
+  EXPECT_TRUE(mock->AnalyticsMessageCanvas()->enabled());
+  EXPECT_EQ(mock->AnalyticsMessageText()->text(), "Level Started \n LevelIndex: 2 \n Score:40");
+  Frames(static_cast<int>(mock->analyticsMessageDuration * 32) + 2, kDt);
+  EXPECT_FALSE(mock->AnalyticsMessageCanvas()->enabled());
+  EXPECT_EQ(Complaints(), "");
 }
 
 TEST_F(GameSceneTest, TheAutoplayerActsOnlyThroughPointerInput) {

@@ -46,9 +46,6 @@ class Game {
     Vantro::Game::RegisterGameTypes();
     // Each benchmark starts as a fresh process would: the last one's engine has quit.
     EventBusConfigModule::ResetInstanceForTests();
-    Vantro::Game::UiManager::ResetStaticsForTests();
-    Vantro::Game::ScoreManager::ResetStaticsForTests();
-    Bowel::ResetStaticsForTests();
     _bus = std::make_unique<EventBusConfigModule>();
     engine::ReadContext ctx("bench");
     engine::TypeRegistry::ReadFields(*engine::TypeRegistry::Find(typeid(EventBusConfigModule)),

@@ -19,17 +19,8 @@
 
 namespace {
 
-void ForgetSingletons() {
-  Bowel::ResetStaticsForTests();
-  UpgradeManager::ResetStaticsForTests();
-  Vantro::Game::ScoreManager::ResetStaticsForTests();
-  Vantro::Game::UiManager::ResetStaticsForTests();
-  Vantro::Game::States::ResetStaticsForTests();
-}
-
 // Arg: the surface's height (540 x 960 is the default window, 1080 x 1920 a phone's screen).
 void BM_ShippedGameFrame(benchmark::State& state) {
-  ForgetSingletons();
   engine::EngineOptions options;
   options.assetsDir = DIGEST_DEFAULT_ASSETS_DIR;  // a memory store: nothing is saved
   auto engine = std::make_unique<engine::Engine>(std::move(options));
@@ -54,7 +45,6 @@ void BM_ShippedGameFrame(benchmark::State& state) {
   }
   engine->Quit();
   engine.reset();
-  ForgetSingletons();
 }
 BENCHMARK(BM_ShippedGameFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond);
 

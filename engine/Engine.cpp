@@ -53,10 +53,9 @@ std::vector<std::string> ReadSceneList(const std::filesystem::path& assetsDir) {
 
 }  // namespace
 
-EngineContext* CurrentContext() {
-  Engine* engine = g_current.load(std::memory_order_relaxed);
-  return engine ? &engine->Context() : nullptr;
-}
+namespace detail {
+std::atomic<EngineContext*> g_runningContext{nullptr};
+}  // namespace detail
 
 void DroppedWithoutEngine(std::string_view call) {
   Log::ErrorF("{} was dropped: no engine is running", call);
@@ -71,6 +70,7 @@ Engine::Engine(EngineOptions options)
   Engine* none = nullptr;
   if (!g_current.compare_exchange_strong(none, this))
     throw std::logic_error("Only one Engine may exist at a time");
+  detail::g_runningContext.store(_context.get());
   try {
     Setup(options);
   } catch (...) {
@@ -124,6 +124,7 @@ void Engine::Teardown() {
   _unstarted.clear();
   _updaters.clear();
   _all.clear();
+  detail::g_runningContext.store(nullptr);
   g_current.store(nullptr);
 }
 

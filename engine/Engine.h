@@ -1,11 +1,13 @@
 #pragma once
 // The engine of one run. It owns that run's whole state in one EngineContext (engine/EngineContext.h):
 // the clock, the scenes and their objects, input, resources and registered types, screen and
-// application facts, the user-interface input, the random generator, tweens, the floating-number
-// layer, routines, the main-thread queue, the quit hooks, the store and the start-up hooks. The static
-// facades the game calls (Time, SceneManager, PlayerPrefs, ...) act on the current engine: at most one exists
-// at a time, and a new one is a fresh world. The process keeps only the log, the interned material property
-// names and the counter of object ids (see EngineContext.h for why).
+// application facts, the sound's route, the user-interface input, the random generator, tweens,
+// the floating-number layer, routines, the main-thread queue, the quit hooks, the store and the
+// start-up hooks. The static facades the game calls (Time, SceneManager, PlayerPrefs, ...) act on
+// the current engine: at most one exists at a time, and a new one is a fresh world; the layers
+// above keep their run's state in it too (engine/RunLocal.h). The process keeps only the log, the
+// interned material property names, the counters of object ids and hierarchy changes and per-type
+// caches (see EngineContext.h for why).
 //
 // Each Step runs one frame:
 //  1. time and input for the frame;

@@ -2,7 +2,9 @@
 // Where the layers above reach the outside SDKs: one installed implementation of each, as a phone
 // build would link one vendor SDK of each kind. The executable installs the simulations
 // (Simulations.h), tests install scripted doubles. Asking for one that is not installed logs an error
-// once and answers with an inert double, so a missing SDK never crashes the game.
+// once and answers with an inert double, so a missing SDK never crashes the game. The registry is
+// the process's, not an engine's: the SDKs' worker threads reach it, and the executable installs
+// the SDKs around its engine's life.
 //
 // Install and Reset on the main thread, while nothing else uses the SDKs; the accessors are safe on
 // any thread (the remote configuration's continuations read through them), but the SDKs themselves

@@ -1,46 +1,51 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/EngineContext.h"
 #include "engine/audio/AudioMixer.h"
 
 namespace engine {
 namespace {
 
-struct AudioState {
-  AudioMixer* mixer = nullptr;
-  bool muted = false;
-};
+// With no engine running there is nothing to play into: reads see no mixer and no mute.
+const AudioState kNone;
 
-AudioState& State() {
-  static AudioState state;
-  return state;
+const AudioState& Current() {
+  const EngineContext* context = CurrentContext();
+  return context ? context->audio : kNone;
 }
 
 }  // namespace
 
 void Audio::SetMixer(AudioMixer* mixer) {
-  State().mixer = mixer;
+  EngineContext* context = CurrentContext();
+  if (context)
+    context->audio.mixer = mixer;
+  else if (mixer)  // detaching with no engine running has nothing to detach from
+    DroppedWithoutEngine("Audio::SetMixer");
 }
 
 AudioMixer* Audio::Mixer() {
-  return State().mixer;
+  return Current().mixer;
 }
 
 void Audio::Prepare(const SynthSound& sound) {
-  if (AudioMixer* m = State().mixer) m->Prepare(sound);
+  if (AudioMixer* m = Current().mixer) m->Prepare(sound);
 }
 
 void Audio::Play(const SynthSound& sound, float volume) {
-  if (AudioMixer* m = State().mixer; m && !State().muted) m->Play(sound, volume);
+  if (const AudioState& state = Current(); state.mixer && !state.muted) state.mixer->Play(sound, volume);
 }
 
 void Audio::SetMuted(bool muted) {
-  State().muted = muted;
+  EngineContext* context = CurrentContext();
+  if (!context) return DroppedWithoutEngine("Audio::SetMuted");
+  context->audio.muted = muted;
   if (muted)
-    if (AudioMixer* m = State().mixer) m->StopAll();
+    if (AudioMixer* m = context->audio.mixer) m->StopAll();
 }
 
 bool Audio::Muted() {
-  return State().muted;
+  return Current().muted;
 }
 
 }  // namespace engine

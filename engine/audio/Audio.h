@@ -1,8 +1,9 @@
 #pragma once
 // Where the game's sounds go: the mixer of the front-end that has an audio device open (the
 // desktop window, the browser page), or nowhere. Headless runs, tests and a machine without an
-// audio device have no mixer, and every call here is then silent and cheap. Mute is kept here,
-// so it holds before a device opens and across devices. Main thread only.
+// audio device have no mixer, and every call here is then silent and cheap. The mixer and mute are
+// the current engine's (engine/EngineContext.h): mute holds before a device opens and across
+// devices, and a new engine starts unmuted without a mixer. Main thread only.
 namespace engine {
 
 class AudioMixer;
@@ -10,7 +11,8 @@ class SynthSound;
 
 class Audio {
  public:
-  // The front-end's mixer while its device is open; null when it closes. Not owned.
+  // The front-end's mixer while its device is open; null when it closes. Not owned. Attached with no
+  // engine running, it is dropped with an error.
   static void SetMixer(AudioMixer* mixer);
   [[nodiscard]] static AudioMixer* Mixer();
 

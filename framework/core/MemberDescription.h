@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Vantro::Keldra::Common::Utility {
+namespace Vantro::Keldra::Common::Core {
 
 enum class MemberKind { Property, StaticProperty, Field, StaticField };
 
@@ -57,4 +57,4 @@ std::vector<MemberInfo> DescribeMembers() {
   return out;
 }
 
-}  // namespace Vantro::Keldra::Common::Utility
+}  // namespace Vantro::Keldra::Common::Core

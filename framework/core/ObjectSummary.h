@@ -14,10 +14,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/TypeName.h"
-#include "framework/core/ValueText.h"
 #include "framework/core/MemberDescription.h"
+#include "framework/core/ValueText.h"
 
-namespace Vantro::Keldra::Common::Utility {
+namespace Vantro::Keldra::Common::Core {
 
 template <class V>
 std::string SummaryValueText(const V& value);
@@ -115,4 +115,4 @@ std::string SummaryValueText(const V& value) {
   }
 }
 
-}  // namespace Vantro::Keldra::Common::Utility
+}  // namespace Vantro::Keldra::Common::Core

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "engine/RunLocal.h"
 #include "framework/core/Constants.h"
 
 namespace Vantro::Keldra::Common::Core {
 
-// Members are constructed in declaration order, the first time any of them is used.
+// Members are constructed in declaration order, the first time any of them is used in a run; each
+// engine has its own (an OnValueSet set in one run is not called in the next).
 struct PlayerPrefsGateway::LevelManagement::Entries {
   PlayerPrefsUtils::PlayerPrefsEntryInt lastSuccessfulLevelIndex{
       std::string(Constants::PlayerPrefsKeys::LastSuccessfulLevelIndex), -1};
@@ -17,8 +19,7 @@ struct PlayerPrefsGateway::LevelManagement::Entries {
 };
 
 PlayerPrefsGateway::LevelManagement::Entries& PlayerPrefsGateway::LevelManagement::Get() {
-  static Entries entries;
-  return entries;
+  return engine::RunLocal<Entries>();
 }
 
 PlayerPrefsUtils::PlayerPrefsEntryInt& PlayerPrefsGateway::LevelManagement::LastSuccessfulLevelIndex() {

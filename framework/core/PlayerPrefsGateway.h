@@ -1,5 +1,6 @@
 #pragma once
-// The framework's shared preference entries, created together, in order, on first use.
+// The framework's shared preference entries, created together, in order, on first use in a run
+// (the running engine's; std::logic_error with none running).
 #include "framework/prefs/PlayerPrefsEntryBool.h"
 #include "framework/prefs/PlayerPrefsEntryInt.h"
 

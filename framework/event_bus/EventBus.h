@@ -82,7 +82,7 @@ class EventBus {
     if (!config.LogEmit()) return;
     std::string text = fmt::format("{0}: Emitting to {1} listeners\n", TypeName, Listeners.size());
     if (config.LogArguments()) {
-      text += Utility::ToObjectSummaryString(e);
+      text += Core::ToObjectSummaryString(e);
       text += '\n';
     }
     engine::Log::Info(text);

@@ -3,15 +3,18 @@
 // public members in declaration order.
 #include <optional>
 
+#include "engine/RunLocal.h"
+
 namespace Vantro::Keldra::Common {
 
 struct LevelStartEvent {
   // Builds the current level record from the active level loader's current and virtual level
-  // index. The level code sets it at run time (not from a static initialiser); null until then.
+  // index. The level code sets it on the running engine when a loader registers (null: none); a new
+  // engine starts without one. std::logic_error with no engine running.
   using CurrentLevelHook = LevelStartEvent (*)();
-  inline static CurrentLevelHook CurrentLevelSource = nullptr;
+  static void SetCurrentLevelSource(CurrentLevelHook hook);
 
-  // The current level as a record, or nullopt while no level code has set CurrentLevelSource.
+  // The current level as a record, or nullopt while no level code has set the hook in this run.
   [[nodiscard]] static std::optional<LevelStartEvent> CurrentLevel();
 
   const int LevelIndex;
@@ -25,11 +28,21 @@ struct LevelStartEvent {
     v.Field("LevelIndex", &LevelStartEvent::LevelIndex);
     v.Field("VirtualIndex", &LevelStartEvent::VirtualIndex);
   }
+
+ private:
+  struct RunState {
+    CurrentLevelHook currentLevelSource = nullptr;
+  };
 };
 
+inline void LevelStartEvent::SetCurrentLevelSource(CurrentLevelHook hook) {
+  engine::RunLocal<RunState>().currentLevelSource = hook;
+}
+
 inline std::optional<LevelStartEvent> LevelStartEvent::CurrentLevel() {
-  if (!CurrentLevelSource) return std::nullopt;
-  return CurrentLevelSource();
+  const RunState* state = engine::RunLocalIfRunning<RunState>();
+  if (!state || !state->currentLevelSource) return std::nullopt;
+  return state->currentLevelSource();
 }
 
 struct BonusClaimedEvent {

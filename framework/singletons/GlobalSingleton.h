@@ -6,10 +6,10 @@
 // is created. Once the application quits, Instance() returns an empty reference.
 #include <fmt/format.h>
 
-#include <atomic>
 #include <mutex>
 #include <string>
 
+#include "engine/RunLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/MonoBehaviour.h"
@@ -49,22 +49,14 @@ class GlobalSingleton : public engine::MonoBehaviour {
   }
 
   // From now on Instance() of T returns empty. A derived class that overrides this calls it too.
-  void OnApplicationQuit() override { _applicationIsQuitting = true; }
-
-  // Test-only: forgets the instance and the quitting flag of T, so each test starts as a fresh
-  // process would. An engine torn down at the end of a test runs the quit step on every live T.
-  static void ResetStaticsForTests() {
-    std::lock_guard<std::recursive_mutex> guard(Lock);
-    _instance.Reset();
-    _applicationIsQuitting = false;
-  }
+  void OnApplicationQuit() override { engine::RunLocal<RunState>()._applicationIsQuitting = true; }
 
  protected:
   GlobalSingleton() = default;
 
  private:
   static engine::Ref<T> Instance_Get() {
-    if (_applicationIsQuitting) {
+    if (ApplicationIsQuitting()) {
       engine::Log::Warning(fmt::format(
           "[GlobalSingleton] Application is quitting! Returning null instead of '{0}'.", TypeName()));
       return {};
@@ -99,7 +91,15 @@ class GlobalSingleton : public engine::MonoBehaviour {
   inline static engine::Ref<T> _instance;
   // Re-entrant: Awake of a T created by Instance_Get reads Instance_Get again under this lock.
   inline static std::recursive_mutex Lock;
-  inline static std::atomic<bool> _applicationIsQuitting = false;
+  // The quitting flag is the run's: set by this run's quit, never reset, and a new engine starts
+  // without it (a type of its own per T, so each T has its flag).
+  struct RunState {
+    bool _applicationIsQuitting = false;
+  };
+  static bool ApplicationIsQuitting() {
+    const RunState* state = engine::RunLocalIfRunning<RunState>();
+    return state && state->_applicationIsQuitting;
+  }
 };
 
 }  // namespace Vantro::Keldra::Common

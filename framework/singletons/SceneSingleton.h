@@ -7,10 +7,10 @@
 // creates a singleton anew.
 #include <fmt/format.h>
 
-#include <atomic>
 #include <mutex>
 #include <string>
 
+#include "engine/RunLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
@@ -27,7 +27,7 @@ class SceneSingleton : public engine::MonoBehaviour {
   // The one active T of the loaded scenes, created when there is none. With two or more, logs an
   // error and returns the first found. Empty, with a warning, once the application quits.
   [[nodiscard]] static engine::Ref<T> Instance() {
-    if (_applicationIsQuitting) {
+    if (ApplicationIsQuitting()) {
       engine::Log::Warning(
           fmt::format("[SceneSingleton ({0})] Application is quitting! Returning null instead of '{1}'.",
                       SceneName(), TypeName()));
@@ -58,15 +58,7 @@ class SceneSingleton : public engine::MonoBehaviour {
   }
 
   // From now on Instance() of T returns empty. A derived class that overrides this calls it too.
-  void OnApplicationQuit() override { _applicationIsQuitting = true; }
-
-  // Test-only: forgets the instance and the quitting flag of T, so each test starts as a fresh
-  // process would. An engine torn down at the end of a test runs the quit step on every live T.
-  static void ResetStaticsForTests() {
-    std::lock_guard<std::recursive_mutex> guard(Lock);
-    _instance.Reset();
-    _applicationIsQuitting = false;
-  }
+  void OnApplicationQuit() override { engine::RunLocal<RunState>()._applicationIsQuitting = true; }
 
  protected:
   SceneSingleton() = default;
@@ -79,7 +71,15 @@ class SceneSingleton : public engine::MonoBehaviour {
   inline static engine::Ref<T> _instance;
   // Re-entrant: the creation of T inside Instance() may run code that reads Instance() again.
   inline static std::recursive_mutex Lock;
-  inline static std::atomic<bool> _applicationIsQuitting = false;
+  // The quitting flag is the run's: set by this run's quit, never reset, and a new engine starts
+  // without it (a type of its own per T, so each T has its flag).
+  struct RunState {
+    bool _applicationIsQuitting = false;
+  };
+  static bool ApplicationIsQuitting() {
+    const RunState* state = engine::RunLocalIfRunning<RunState>();
+    return state && state->_applicationIsQuitting;
+  }
 };
 
 }  // namespace Vantro::Keldra::Common

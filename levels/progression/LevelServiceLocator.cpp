@@ -78,7 +78,7 @@ void LevelServiceLocator::RegisterActiveLoader(Loaders::ILevelLoader& levelLoade
   engine::Log::Info("LevelServiceLocator: Registering level loader (" + RuntimeTypeName(typeid(levelLoader)) +
                     ")");
   SetActiveLoader(&levelLoader);
-  LevelStartEvent::CurrentLevelSource = &CurrentLevelOfActiveLoader;
+  LevelStartEvent::SetCurrentLevelSource(&CurrentLevelOfActiveLoader);
 }
 
 void LevelServiceLocator::RegisterActiveDatabase(Databases::ILevelDatabase& levelDatabase) {

@@ -36,7 +36,6 @@ using Facade = WaveloSDK::WaveloSDK;
 class IntegrationTest : public AdsTest {
  public:
   void SetUp() override {
-    Facade::ResetStaticsForTests();
     AdsTest::SetUp();
     sdk::Services::SetAdMediation(mediation);
     sdk::Services::SetRemoteConfig(remote);
@@ -59,7 +58,6 @@ class IntegrationTest : public AdsTest {
   void TearDown() override {
     AdsTest::TearDown();
     sdk::Services::Reset();
-    Facade::ResetStaticsForTests();
   }
 
   // The persistent object with the facade and its integration; started (SDK initialised) on return.

@@ -24,20 +24,8 @@ namespace {
 
 using nlohmann::json;
 
-void ForgetSingletons() {
-  Bowel::ResetStaticsForTests();
-  UpgradeManager::ResetStaticsForTests();
-  Vantro::Game::ScoreManager::ResetStaticsForTests();
-  Vantro::Game::UiManager::ResetStaticsForTests();
-  Vantro::Game::States::ResetStaticsForTests();
-  WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
-}
-
 class AdsRunTest : public ::testing::Test {
  protected:
-  void SetUp() override { ForgetSingletons(); }
-  void TearDown() override { ForgetSingletons(); }
-
   // A headless autoplayed run; returns the exit code and fills `report`.
   int Run(std::vector<std::string> args, json& report) {
     const std::string reportFile = (dir.Path() / ("report" + std::to_string(++_runs) + ".json")).string();
@@ -51,7 +39,6 @@ class AdsRunTest : public ::testing::Test {
     auto options = digest::app::ParseOptions(all, error);
     EXPECT_TRUE(options) << error;
     if (!options) return -1;
-    ForgetSingletons();
     int code = digest::app::Run(*options);
     std::ifstream in(reportFile);
     report = in.good() ? json::parse(in) : json::object();

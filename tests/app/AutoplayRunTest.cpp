@@ -26,18 +26,6 @@ using nlohmann::json;
 
 class AutoplayRunTest : public ::testing::Test {
  protected:
-  // Each run is a fresh process as far as the scene singletons know.
-  static void ForgetSingletons() {
-    Bowel::ResetStaticsForTests();
-    UpgradeManager::ResetStaticsForTests();
-    Vantro::Game::ScoreManager::ResetStaticsForTests();
-    Vantro::Game::UiManager::ResetStaticsForTests();
-    Vantro::Game::States::ResetStaticsForTests();
-    WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
-  }
-  void SetUp() override { ForgetSingletons(); }
-  void TearDown() override { ForgetSingletons(); }
-
   json Play(double seconds, const std::string& reportName, const std::string& plotName = "",
             const std::string& autoplay = "greedy", std::optional<int> seed = std::nullopt) {
     digest::app::Options o;
@@ -49,7 +37,6 @@ class AutoplayRunTest : public ::testing::Test {
     o.dataDir = (dir.Path() / "save").string();
     o.reportFile = (dir.Path() / reportName).string();
     if (!plotName.empty()) o.plotFile = (dir.Path() / plotName).string();
-    ForgetSingletons();
     EXPECT_EQ(digest::app::Run(o), 0);
     std::ifstream in(o.reportFile);
     EXPECT_TRUE(in.good()) << "no report at " << o.reportFile;

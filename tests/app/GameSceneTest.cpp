@@ -63,14 +63,7 @@ class GameSceneTest : public testsupport::EngineTest {
     sdk::Services::Reset();
     Forget();
   }
-  static void Forget() {
-    Bowel::ResetStaticsForTests();
-    UpgradeManager::ResetStaticsForTests();
-    Vantro::Game::ScoreManager::ResetStaticsForTests();
-    UiManager::ResetStaticsForTests();
-    Vantro::Game::States::ResetStaticsForTests();
-    WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
-  }
+  static void Forget() {}
 
   static UiManager& Screen() { return *engine::FindFirstObjectByType<UiManager>(); }
 

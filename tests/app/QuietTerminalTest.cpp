@@ -30,17 +30,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 class QuietTerminalTest : public ::testing::Test {
  protected:
-  static void ForgetSingletons() {
-    Bowel::ResetStaticsForTests();
-    UpgradeManager::ResetStaticsForTests();
-    Vantro::Game::ScoreManager::ResetStaticsForTests();
-    Vantro::Game::UiManager::ResetStaticsForTests();
-    Vantro::Game::States::ResetStaticsForTests();
-    WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
-  }
-  void SetUp() override { ForgetSingletons(); }
-  void TearDown() override { ForgetSingletons(); }
-
   // Runs the executable's entry point with `args` (after the program name); returns its stderr.
   std::string RunMain(std::vector<std::string> args, int expectedCode = 0) {
     args.insert(args.begin(), "digest");
@@ -67,7 +56,6 @@ TEST_F(QuietTerminalTest, TenMinutesOfAutoplayShowOnlyTheSummaryWhileTheLogFileK
   EXPECT_TRUE(std::regex_match(terminal, kSummaryOnly)) << terminal;
   EXPECT_NE(terminal.find("ran 36000 frames, 600.00 s"), std::string::npos) << terminal;
 
-  ForgetSingletons();
   terminal = RunMain(
       {"--headless", "--autoplay", "greedy", "--seconds", "600", "--data-dir", Data(), "--log", LogPath()});
   EXPECT_TRUE(std::regex_match(terminal, kSummaryOnly)) << terminal;

@@ -19,18 +19,8 @@
 
 namespace {
 
-void ForgetSingletons() {
-  Bowel::ResetStaticsForTests();
-  UpgradeManager::ResetStaticsForTests();
-  Vantro::Game::ScoreManager::ResetStaticsForTests();
-  Vantro::Game::UiManager::ResetStaticsForTests();
-  Vantro::Game::States::ResetStaticsForTests();
-  WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
-}
-
 class QuitAnytimeTest : public ::testing::TestWithParam<long> {
  protected:
-  void TearDown() override { ForgetSingletons(); }
   testsupport::TempDir dir;
 };
 
@@ -40,9 +30,7 @@ TEST_P(QuitAnytimeTest, EndsCleanlyAndLeavesAReadableSave) {
   o.frames = GetParam();
   o.autoplay = "greedy";
   o.dataDir = (dir.Path() / "save").string();
-  ForgetSingletons();
   EXPECT_EQ(digest::app::Run(o), 0);
-  ForgetSingletons();
   engine::KeyValueStore store(std::make_unique<engine::SqliteStoreBackend>(dir.Path() / "save"));
   EXPECT_GE(store.GetInt("Money", 0), 0);
 }

@@ -22,20 +22,8 @@
 
 namespace {
 
-void ForgetSingletons() {
-  Bowel::ResetStaticsForTests();
-  UpgradeManager::ResetStaticsForTests();
-  Vantro::Game::ScoreManager::ResetStaticsForTests();
-  Vantro::Game::UiManager::ResetStaticsForTests();
-  Vantro::Game::States::ResetStaticsForTests();
-  WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
-}
-
 class RunFailureTest : public ::testing::Test {
  protected:
-  void SetUp() override { ForgetSingletons(); }
-  void TearDown() override { ForgetSingletons(); }
-
   // The shipped assets, copied so one scene can be broken.
   std::filesystem::path AssetsWithBrokenScene(const std::string& scene, const std::string& content) {
     const std::filesystem::path assets = dir.Path() / "assets";
@@ -77,7 +65,6 @@ TEST_F(RunFailureTest, ASceneThatCannotBeLoadedStopsTheRunWithItsErrorAndExitCod
     log->Clear();
     digest::app::Options o = Headless();
     o.assetsDir = AssetsWithBrokenScene(c.scene, c.content).string();
-    ForgetSingletons();
     EXPECT_EQ(digest::app::Run(o), 1);
     EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, c.error))
         << (log->Entries().empty() ? "" : log->Entries().back().text);

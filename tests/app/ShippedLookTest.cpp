@@ -17,21 +17,11 @@
 
 namespace {
 
-void ForgetSingletons() {
-  Bowel::ResetStaticsForTests();
-  UpgradeManager::ResetStaticsForTests();
-  Vantro::Game::ScoreManager::ResetStaticsForTests();
-  Vantro::Game::UiManager::ResetStaticsForTests();
-  Vantro::Game::States::ResetStaticsForTests();
-  WaveloSDK::WaveloSDK::ResetStaticsForTests();  // the ad facade, global across runs
-}
-
 int Brightness(const engine::Rgba8& p) {
   return p.r + p.g + p.b;
 }
 
 TEST(ShippedLookTest, AScreenshotOfPlayShowsTheSceneDataLookAndNoSpriteIsMissing) {
-  ForgetSingletons();
   testsupport::TempDir dir;
   engine::ScopedLogCapture log;
   digest::app::Options o;
@@ -42,7 +32,6 @@ TEST(ShippedLookTest, AScreenshotOfPlayShowsTheSceneDataLookAndNoSpriteIsMissing
   o.dataDir = (dir.Path() / "save").string();
   o.screenshotFile = (dir.Path() / "shot.png").string();
   ASSERT_EQ(digest::app::Run(o), 0);
-  ForgetSingletons();
   for (const engine::LogEntry& e : log->Entries()) EXPECT_EQ(e.severity, engine::LogSeverity::Info) << e.text;
 
   std::string error;

@@ -78,12 +78,10 @@ class FullGameTest : public GameTest {
   }
   void SetUp() override {
     GameTest::SetUp();
-    Vantro::Game::States::ResetStaticsForTests();
     Load(nullptr);
   }
   void TearDown() override {
     GameTest::TearDown();
-    Vantro::Game::States::ResetStaticsForTests();
     LevelServiceLocator::ResetInstanceForTests();
   }
 
@@ -118,8 +116,6 @@ class FullGameTest : public GameTest {
   void RestartOverTheSameStore() {
     auto table = CommittedStore();
     engine.reset();
-    ForgetSingletons();
-    Vantro::Game::States::ResetStaticsForTests();
     Load(std::make_unique<engine::KeyValueStore>(std::make_unique<engine::MemoryStoreBackend>(table)));
   }
 

@@ -116,7 +116,6 @@ class GameTest : public testsupport::EngineTest {
   void Restart() {
     engine::MemoryStoreBackend::Table table = CommittedStore();
     engine.reset();
-    ForgetSingletons();
     engine::EngineOptions options;
     options.store =
         std::make_unique<engine::KeyValueStore>(std::make_unique<engine::MemoryStoreBackend>(table));
@@ -174,17 +173,7 @@ class GameTest : public testsupport::EngineTest {
     return engine::GameObject::Create("ScorePanel")->AddComponent<ScoreManager>();
   }
 
-  static void ForgetSingletons() {
-    Bowel::ResetStaticsForTests();
-    ScoreManager::ResetStaticsForTests();
-    UiManager::ResetStaticsForTests();
-    UpgradeManager::ResetStaticsForTests();
-  }
-
-  static void ForgetStatics() {
-    ForgetSingletons();
-    EventBusConfigModule::ResetInstanceForTests();
-  }
+  static void ForgetStatics() { EventBusConfigModule::ResetInstanceForTests(); }
 
   engine::Text* scoreLabel = nullptr;
 

@@ -139,6 +139,7 @@ class LevelTest : public testsupport::EngineTest {
           "PrefabLevelDatabase", "SceneLevelDatabase", "PrefabLevelLoader", "SceneLevelLoader"})
       for (engine::Object* o : engine::Resources::LoadAllObjects(name)) engine::DestroyImmediate(o);
     Forget();
+    Common::LevelStartEvent::SetCurrentLevelSource(nullptr);
     events = EventLog{};
     engine::Random::InitState(987654);
   }
@@ -154,7 +155,6 @@ class LevelTest : public testsupport::EngineTest {
     EventBus<LevelLoadStartedEvent>::Listeners.clear();
     EventBus<LevelLoadCompletedEvent>::Listeners.clear();
     EventBus<LevelCompletedEvent>::Listeners.clear();
-    Common::LevelStartEvent::CurrentLevelSource = nullptr;
   }
 
   EventLog events;

@@ -29,7 +29,7 @@ namespace Vantro::Keldra::Common::Utility::Extensions {
 [[nodiscard]] std::string FormatTimer(float value);
 
 // The member summary of a described record (see framework/core/ObjectSummary.h).
-using Utility::ToObjectSummaryString;
+using Core::ToObjectSummaryString;
 
 namespace detail {
 std::string NumberText(double value);

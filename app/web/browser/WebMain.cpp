@@ -62,7 +62,7 @@ struct Page {
   CanvasCommandList canvas;
   CanvasRenderer renderer{canvas};
   WebInput input;
-  WebAudio audio;
+  std::unique_ptr<WebAudio> audio;  // made once the engine runs: its mixer is that engine's
   WebTimings timings;
   AnimationFramePacer pacer;
   engine::Vector2 cssSize{1, 1};
@@ -115,7 +115,7 @@ EM_BOOL Frame(double now, void*) {
     Fail(std::string("digest: the game stopped: ") + e.what());
     return EM_FALSE;
   }
-  page.audio.Pump(dt);
+  if (page.audio) page.audio->Pump(dt);
   const double end = emscripten_get_now();
   ++page.timings.frames;
   if (page.timings.firstFrameAt < 0) page.timings.firstFrameAt = end;
@@ -242,6 +242,7 @@ int main() {
     options.realTimeFromFrames = false;
     options.stampCommits = true;  // the time of the last save, for the money earned while away
     page.engine = std::make_unique<engine::Engine>(std::move(options));
+    page.audio = std::make_unique<WebAudio>();
     digest::app::RegisterAllTypes();
     digest::app::InstallStartupHooks();
     SyncCanvasSize(page);

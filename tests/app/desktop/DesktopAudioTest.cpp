@@ -54,10 +54,6 @@ class DesktopAudioTest : public testsupport::EngineTest {
     blip.notes = {880};
     blip.noteSeconds = 0.02f;  // shorter than what one frame queues
   }
-  void TearDown() override {
-    engine::Audio::SetMixer(nullptr);
-    EngineTest::TearDown();
-  }
 
   ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
   digest::app::Options options;

@@ -34,12 +34,6 @@ float Peak(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
 
 class AudioMixerTest : public testsupport::EngineTest {
  protected:
-  void TearDown() override {
-    Audio::SetMixer(nullptr);
-    Audio::SetMuted(false);
-    EngineTest::TearDown();
-  }
-
   // Made through the object model, so it can be destroyed as an asset would be.
   SynthSound* MakeSound(std::vector<float> notes, float seconds = 0.1f) {
     auto sound = std::make_unique<SynthSound>();
@@ -182,6 +176,11 @@ TEST_F(AudioMixerTest, TheFacadeIsSilentWithoutAMixerAndWhileMuted) {
   Audio::SetMuted(false);
   Audio::Play(*beep);
   EXPECT_EQ(mixer.ActiveVoices(), 1u);
+
+  Audio::SetMuted(true);
+  MakeEngine({});  // the next run has its own: no mixer, not muted
+  EXPECT_EQ(Audio::Mixer(), nullptr);
+  EXPECT_FALSE(Audio::Muted());
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "framework/core/MemberDescription.h"
+#include "framework/core/ObjectSummary.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/events/AdEvents.h"
 #include "framework/events/AnalyticsEvents.h"
@@ -12,8 +15,6 @@
 #include "framework/events/LevelManagementEvents.h"
 #include "framework/events/SplashScreenEvents.h"
 #include "tests/framework/FrameworkTestSupport.h"
-#include "framework/core/MemberDescription.h"
-#include "framework/core/ObjectSummary.h"
 
 namespace {
 
@@ -21,13 +22,12 @@ using namespace Vantro::Keldra::Common;
 using namespace Vantro::Keldra::Common::LevelManagement::Events;
 using namespace Vantro::Keldra::Common::SplashScreen;
 using namespace Vantro::Keldra::Common::SplashScreen::Events;
-using Utility::DescribeMembers;
-using Utility::MemberInfo;
-using Utility::MemberKind;
-using Utility::ToObjectSummaryString;
+using Core::DescribeMembers;
+using Core::MemberInfo;
+using Core::MemberKind;
+using Core::ToObjectSummaryString;
 
 TEST(EventRecordsTest, SummaryListsPropertiesThenFieldsWithTheirTextForms) {
-  LevelStartEvent::CurrentLevelSource = nullptr;
   const std::vector<std::pair<std::string, std::string>> cases = {
       {ToObjectSummaryString(AdReadyEvent(1)), "INT_AD: 0\nREWARDED_AD: 1\nadType: 1\n"},
       {ToObjectSummaryString(LevelLoadCompletedEvent(1, 2, false, 3, 4)),
@@ -68,13 +68,18 @@ TEST(EventRecordsTest, ObjectReferenceReadsAsNameAndTypeOrEmptyOnceDestroyed) {
   EXPECT_EQ(ToObjectSummaryString(e), "owner: \n");
 }
 
-TEST(EventRecordsTest, CurrentLevelIsEvaluatedThroughTheLevelHookWhenTheSummaryIsMade) {
-  LevelStartEvent::CurrentLevelSource = [] { return LevelStartEvent(2, 5); };
-  std::string summary = ToObjectSummaryString(LevelStartEvent(0, 1));
-  LevelStartEvent::CurrentLevelSource = nullptr;
+TEST(EventRecordsTest, CurrentLevelIsEvaluatedThroughTheRunsLevelHookWhenTheSummaryIsMade) {
+  std::string summary;
+  {
+    engine::Engine run;
+    LevelStartEvent::SetCurrentLevelSource([] { return LevelStartEvent(2, 5); });
+    summary = ToObjectSummaryString(LevelStartEvent(0, 1));
+  }
   EXPECT_EQ(
       summary,
       "CurrentLevel: LevelStartEvent { LevelIndex: 2, VirtualIndex: 5 }\nLevelIndex: 0\nVirtualIndex: 1\n");
+  EXPECT_FALSE(LevelStartEvent::CurrentLevel().has_value());
+  engine::Engine next;  // a new run starts without the last one's hook
   EXPECT_FALSE(LevelStartEvent::CurrentLevel().has_value());
 }
 
@@ -123,20 +128,13 @@ TEST_F(EventRecordsOnTheBusTest, EveryRecordEmitsWithItsSummary) {
                                               ToObjectSummaryString(e) + "\n");
   };
   std::apply([&](auto... e) { (emit(e), ...); },
-             std::tuple{AdReadyEvent(0),
-                        InterstitialRequestedEvent(nullptr, nullptr),
-                        RewardedRequestedEvent(nullptr, nullptr, nullptr),
-                        RewardedWatchedEvent("d"),
-                        CustomAnalyticsEvent("c"),
-                        LevelCompleteAnalyticsEvent(1),
-                        LevelFailedAnalyticsEvent(1),
-                        LevelStartAnalyticsEvent(1, 2),
-                        BonusClaimedEvent(1),
-                        LevelStartEvent(0, 0),
-                        TutorialCompletedEvent(1),
+             std::tuple{AdReadyEvent(0), InterstitialRequestedEvent(nullptr, nullptr),
+                        RewardedRequestedEvent(nullptr, nullptr, nullptr), RewardedWatchedEvent("d"),
+                        CustomAnalyticsEvent("c"), LevelCompleteAnalyticsEvent(1),
+                        LevelFailedAnalyticsEvent(1), LevelStartAnalyticsEvent(1, 2), BonusClaimedEvent(1),
+                        LevelStartEvent(0, 0), TutorialCompletedEvent(1),
                         SplashScreenLifetimeEvent(SplashScreenLifetimeStage::BeforeFadeIn),
-                        LevelCompletedEvent(0, 0, true),
-                        LevelLoadStartedEvent(0, 1, false, 0, 1),
+                        LevelCompletedEvent(0, 0, true), LevelLoadStartedEvent(0, 1, false, 0, 1),
                         LevelLoadCompletedEvent(0, 1, false, 0, 1)});
   EXPECT_EQ(log->Entries().size(), 15u);
 }

@@ -41,9 +41,6 @@ class SingletonTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    // The previous test's engine ran the quit step on its live instances.
-    Counter::ResetStaticsForTests();
-    Service::ResetStaticsForTests();
     game = engine::SceneManager::CreateScene("Game");
   }
 
@@ -167,6 +164,14 @@ TEST_F(SingletonTest, AfterQuitBothBasesReturnEmptyWithAWarningAndCreateNothing)
       "[GlobalSingleton] Application is quitting! Returning null instead of '" + serviceName + "'."));
   EXPECT_EQ(engine::FindObjectsByType<Counter>().size(), 1u);
   EXPECT_EQ(engine::FindObjectsByType<Service>().size(), 1u);
+
+  // The quit was that run's: the next engine finds or makes its instances again.
+  MakeEngine({});
+  game = engine::SceneManager::CreateScene("Game");
+  log->Clear();
+  EXPECT_TRUE(Counter::Instance());
+  EXPECT_TRUE(Service::Instance());
+  EXPECT_FALSE(log->Contains("Application is quitting"));
 }
 
 // Scenes read from data: creation callbacks run in file order once the whole file is built.
@@ -181,8 +186,6 @@ class SingletonDataTest : public SingletonTest {
     options.assetsDir = Fixture("singletons");
     options.buildScenes = {"Scenes/EarlyRead.json", "Scenes/TwoServices.json"};
     MakeEngine(std::move(options));
-    Counter::ResetStaticsForTests();
-    Service::ResetStaticsForTests();
   }
 };
 

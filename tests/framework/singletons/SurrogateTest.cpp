@@ -2,10 +2,10 @@
 
 #include "engine/routine/Coroutine.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/support/EngineFixture.h"
 #include "framework/singletons/GlobalComponentSurrogate.h"
 #include "framework/singletons/SceneComponentSurrogate.h"
 #include "framework/singletons/SurrogateCoroutines.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -31,8 +31,6 @@ class SurrogateTest : public testsupport::EngineTest, public ::testing::WithPara
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GlobalComponentSurrogate::ResetStaticsForTests();
-    SceneComponentSurrogate::ResetStaticsForTests();
     game = engine::SceneManager::CreateScene("Game");
   }
   engine::Scene game;

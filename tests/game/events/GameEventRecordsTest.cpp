@@ -13,8 +13,8 @@
 namespace {
 
 using namespace Vantro::Keldra::Common;
-using Utility::DescribeMembers;
-using Utility::ToObjectSummaryString;
+using Core::DescribeMembers;
+using Core::ToObjectSummaryString;
 using Vantro::Game::GameStartedEvent;
 using Vantro::Game::LoseStateEvent;
 using Vantro::Game::WinStateEvent;
@@ -39,18 +39,10 @@ TEST_F(GameEventRecordsOnTheBusTest, EveryRecordEmitsWithItsSummary) {
                                               ToObjectSummaryString(e) + "\n");
   };
   std::apply([&](auto... e) { (emit(e), ...); },
-             std::tuple{AutoFastDigestionEvent{},
-                        DigestingSpeedUpgradeEvent{},
-                        DigestionSpeedUpEvent{},
-                        EnzymeScoreIncreaserUpgradeEvent{},
-                        FoodEatenEvent{},
-                        FoodSpawningSpeedUpgradeEvent{},
-                        ScoreIncreasedEvent(1),
-                        SmallBowelFinishedEvent{},
-                        ThickBowelFinishedEvent{},
-                        GameStartedEvent{},
-                        LoseStateEvent{},
-                        WinStateEvent{}});
+             std::tuple{AutoFastDigestionEvent{}, DigestingSpeedUpgradeEvent{}, DigestionSpeedUpEvent{},
+                        EnzymeScoreIncreaserUpgradeEvent{}, FoodEatenEvent{}, FoodSpawningSpeedUpgradeEvent{},
+                        ScoreIncreasedEvent(1), SmallBowelFinishedEvent{}, ThickBowelFinishedEvent{},
+                        GameStartedEvent{}, LoseStateEvent{}, WinStateEvent{}});
   EXPECT_EQ(log->Entries().size(), 12u);
 }
 

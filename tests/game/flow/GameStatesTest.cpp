@@ -45,7 +45,6 @@ class GameStatesTest : public testsupport::EngineTest {
     options.assetsDir = Fixture("game_flow");
     options.buildScenes = {"Scenes/Flow.json"};
     MakeEngine(std::move(options));
-    States::ResetStaticsForTests();
     EventBusConfigModule::ResetInstanceForTests();
     _busConfig = std::make_unique<EventBusConfigModule>();
     framework_test::Bootstrap({_busConfig.get()});

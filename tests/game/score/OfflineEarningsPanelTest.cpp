@@ -56,7 +56,6 @@ class OfflineEarningsPanelTest : public GameTest {
   // A run over what the last one committed (the first over an empty save), its clock at `at`.
   void Run(double at, engine::MemoryStoreBackend::Table saved) {
     engine.reset();
-    ForgetSingletons();
     engine::EngineOptions options;
     options.store =
         std::make_unique<engine::KeyValueStore>(std::make_unique<engine::MemoryStoreBackend>(saved));

@@ -108,7 +108,6 @@ TEST_F(ScoreManagerTest, TheBalanceSurvivesARestartOnDisk) {
   EventBus<ScoreIncreasedEvent>::Emit(nullptr, ScoreIncreasedEvent(7));
   Frames(1, 0);  // committed at the end of the frame
   engine.reset();
-  ForgetSingletons();
 
   MakeEngine(onDisk());
   scores = MakeScoreManager();

@@ -38,11 +38,6 @@ class GameSoundsTest : public GameTest {
     sounds->payoutInterval = 0.1f;
     Frames(1, 0);
   }
-  void TearDown() override {
-    engine::Audio::SetMixer(nullptr);
-    engine::Audio::SetMuted(false);
-    GameTest::TearDown();
-  }
 
   // Voices started since the last call.
   size_t Started() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RunLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/data/TypeRegistry.h"
@@ -89,7 +90,13 @@ void DebugMenu::LoadLevelWithIndex() {
   LevelServiceLocator::Instance().RequireActiveLoader().LoadLevelWithIndex(level - 1);
 }
 
+bool DebugMenu::UiEnabled() {
+  const RunState* state = engine::RunLocalIfRunning<RunState>();
+  return !state || state->uiEnabled;
+}
+
 void DebugMenu::ToggleUI() {
+  bool& uiEnabled = engine::RunLocal<RunState>().uiEnabled;
   uiEnabled = !uiEnabled;
   for (engine::Canvas* other : engine::FindObjectsByType<engine::Canvas>(engine::FindInactive::Include))
     if (other != canvas.Get()) other->SetEnabled(uiEnabled);

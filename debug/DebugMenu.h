@@ -48,10 +48,9 @@ class DebugMenu : public engine::MonoBehaviour {
 
   void OnDestroy() override;
 
-  // The visibility the last ToggleUI gave the other canvases; true at start, shared by every menu.
-  [[nodiscard]] static bool UiEnabled() { return uiEnabled; }
-  // Tests: back to the start of a run.
-  static void ResetUiEnabledForTests() { uiEnabled = true; }
+  // The visibility the last ToggleUI gave the other canvases; true at the start of each run (each
+  // engine), shared by every menu of the run.
+  [[nodiscard]] static bool UiEnabled();
 
   [[nodiscard]] engine::Dropdown* LevelDropdown() const { return levelDropdown.Get(); }
   [[nodiscard]] bool PausesGame() const { return pauseGame; }
@@ -64,7 +63,10 @@ class DebugMenu : public engine::MonoBehaviour {
   bool pauseGame = false;
 
  private:
-  inline static bool uiEnabled = true;
+  // The run's (engine/RunLocal.h).
+  struct RunState {
+    bool uiEnabled = true;
+  };
   engine::Ref<engine::Canvas> canvas;
   float oldTimeScale = 1.0f;
 };

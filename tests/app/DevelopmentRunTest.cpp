@@ -52,17 +52,6 @@ TEST(DevelopmentOptionsTest, FlagsAndTheirValues) {
 
 class DevelopmentRunTest : public ::testing::Test {
  protected:
-  static void Forget() {
-    Bowel::ResetStaticsForTests();
-    UpgradeManager::ResetStaticsForTests();
-    Vantro::Game::ScoreManager::ResetStaticsForTests();
-    Vantro::Game::UiManager::ResetStaticsForTests();
-    Vantro::Game::States::ResetStaticsForTests();
-    Vantro::Keldra::Common::DebugMenu::ResetUiEnabledForTests();
-  }
-  void SetUp() override { Forget(); }
-  void TearDown() override { Forget(); }
-
   digest::app::Options Development(double seconds, const std::string& reportName) {
     digest::app::Options o;
     o.headless = true;
@@ -75,7 +64,6 @@ class DevelopmentRunTest : public ::testing::Test {
     return o;
   }
   json Play(const digest::app::Options& o) {
-    Forget();
     EXPECT_EQ(digest::app::Run(o), 0);
     std::ifstream in(o.reportFile);
     EXPECT_TRUE(in.good()) << "no report at " << o.reportFile;

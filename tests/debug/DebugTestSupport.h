@@ -85,7 +85,6 @@ class DebugTest : public level_test::LevelTest {
   }
 
   static void ResetStatics() {
-    DebugMenu::ResetUiEnabledForTests();
     EventBus<DebugMenuOpenedEvent>::Listeners.clear();
     EventBus<DebugMenuClosedEvent>::Listeners.clear();
   }

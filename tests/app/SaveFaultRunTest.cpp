@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <fstream>
@@ -152,10 +153,13 @@ TEST_F(SaveFaultRunTest, TwentyKillsAtRandomMomentsEachLeaveASoundSaveThatNeverG
   std::mt19937 random(std::random_device{}());
   Progress last;
   int advanced = 0;
+  // A busy machine starts the game more slowly: a round that saved nothing new widens the window of
+  // the next (up to 8 s), so enough rounds reach play however loaded the machine is.
+  int window = 1'000'000;
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // Anywhere from the first instruction through start-up (the store opening, the splash) into play.
-    const auto at = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1'000'000)(random));
+    const auto at = std::chrono::microseconds(std::uniform_int_distribution<int>(0, window)(random));
     const Outcome run = RunDigest({.args = Headless({"--seconds", "100000"}), .killAfter = at}, dir.Path());
     ASSERT_TRUE(run.killed) << "the run ended by itself with " << run.code << ": " << run.output;
     std::filesystem::path file = save / engine::SqliteStoreBackend::kFileName;
@@ -169,6 +173,7 @@ TEST_F(SaveFaultRunTest, TwentyKillsAtRandomMomentsEachLeaveASoundSaveThatNeverG
     for (const auto& [name, level] : now.levels)
       EXPECT_GE(level, last.levels[name]) << name << " went back a level";
     advanced += now.worth > last.worth ? 1 : 0;
+    window = now.worth > last.worth ? 1'000'000 : std::min(window * 2, 8'000'000);
     last = now;
   }
   EXPECT_GE(advanced, 5) << "too few runs got far enough to save progress: the test would prove nothing";

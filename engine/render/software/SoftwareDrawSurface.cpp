@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -29,12 +33,93 @@ Rgba8 Solid(const Color& c) {
   return {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
 }
 
+// A colour made ready for blending once per shape (or row), not once per pixel.
+struct Paint {
+  explicit Paint(const Color& c)
+      : color{Unit(c.r), Unit(c.g), Unit(c.b), Unit(c.a)}, solid(Solid(c)), alpha(Unit(c.a)) {}
+  Color color;  // clamped to 0..1
+  Rgba8 solid;  // what a full cover leaves where the colour is opaque
+  float alpha;
+};
+
+// Source over a pixel that is not opaque, both with straight alpha: one division per pixel.
+void BlendTranslucent(Rgba8& d, const Paint& p, float sa) {
+  const float under = static_cast<float>(d.a) * (1.0f / 255.0f) * (1 - sa);
+  const float outA = sa + under;
+  const float inverse = 1.0f / outA;
+  const float toSource = sa * inverse, toDest = under * inverse * (1.0f / 255.0f);
+  auto mix = [&](float source, uint8_t dest) {
+    return ToByte(source * toSource + static_cast<float>(dest) * toDest);
+  };
+  d = {mix(p.color.r, d.r), mix(p.color.g, d.g), mix(p.color.b, d.b), ToByte(outA)};
+}
+
+// Over an opaque pixel (the usual case: frames start with an opaque clear or backdrop) in 8.8 fixed
+// point: `share` 256ths of the source, the rest the pixel's own; the alpha stays 255.
+uint32_t ShareOf(float sa) {
+  return static_cast<uint32_t>(sa * 256.0f + 0.5f);
+}
+uint8_t Mix(uint32_t source, uint32_t dest, uint32_t share) {
+  return static_cast<uint8_t>((source * share + dest * (256 - share) + 128) >> 8);
+}
+
+// `p` at `coverage` (0..1) of its alpha over one pixel.
+void Blend(Rgba8& d, const Paint& p, float coverage) {
+  const float sa = p.alpha * coverage;
+  if (!(sa > 0)) return;
+  if (sa >= 1) {
+    d = p.solid;
+    return;
+  }
+  if (d.a != 255) {
+    BlendTranslucent(d, p, sa);
+    return;
+  }
+  const uint32_t share = ShareOf(sa);
+  d = {Mix(p.solid.r, d.r, share), Mix(p.solid.g, d.g, share), Mix(p.solid.b, d.b, share), 255};
+}
+
 // Writes `count` copies of `value` from `first`. Through 32-bit copies the compiler stores whole
 // vectors; a fill of the four-byte struct is written a byte at a time.
 void FillPixels(Rgba8* first, int count, Rgba8 value) {
   uint32_t word = 0;
   std::memcpy(&word, &value, sizeof word);
   for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(first + i), &word, sizeof word);
+}
+
+// Blend over `count` pixels from `first`, all at one coverage: on SSE2 four opaque pixels at a
+// time, in 16-bit lanes (255 * share + 128 + 255 * keep < 65536), with the same results as Blend.
+void BlendRun(Rgba8* first, int count, const Paint& p, float coverage) {
+  const float sa = p.alpha * coverage;
+  if (count <= 0 || !(sa > 0)) return;
+  if (sa >= 1) {
+    FillPixels(first, count, p.solid);
+    return;
+  }
+  int x = 0;
+#if defined(__SSE2__)
+  const uint32_t share = ShareOf(sa);
+  auto lane = [share](uint32_t source) { return static_cast<int16_t>(source * share + 128); };
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - share));
+  const __m128i source = _mm_setr_epi16(lane(p.solid.r), lane(p.solid.g), lane(p.solid.b), lane(255),
+                                        lane(p.solid.r), lane(p.solid.g), lane(p.solid.b), lane(255));
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 4 <= count; x += 4) {
+    auto* at = reinterpret_cast<__m128i*>(first + x);
+    const __m128i v = _mm_loadu_si128(at);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alphaBits), alphaBits)) != 0xFFFF) {
+      for (int i = 0; i < 4; ++i) Blend(first[x + i], p, coverage);
+      continue;
+    }
+    const __m128i lo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), keep), source), 8);
+    const __m128i hi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), keep), source), 8);
+    _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < count; ++x) Blend(first[x], p, coverage);
 }
 
 // floor(v) clamped to lo..hi; safe for values far outside int range.
@@ -114,32 +199,6 @@ void SoftwareDrawSurface::Clear(Color color) {
   std::fill(_picture.Pixels().begin(), _picture.Pixels().end(), fill);
 }
 
-void SoftwareDrawSurface::Blend(int x, int y, const Color& color, float coverage) {
-  const float sa = Unit(color.a) * coverage;
-  if (sa <= 0) return;
-  Rgba8& d = _picture.At(x, y);
-  if (sa >= 1) {
-    d = Solid(color);
-    return;
-  }
-  const float keep = 1 - sa;
-  if (d.a == 255) {  // the usual case: over an opaque picture the result stays opaque
-    auto mix = [&](float source, uint8_t dest) {
-      return static_cast<uint8_t>(Unit(source) * 255.0f * sa + static_cast<float>(dest) * keep + 0.5f);
-    };
-    d = {mix(color.r, d.r), mix(color.g, d.g), mix(color.b, d.b), 255};
-    return;
-  }
-  // Source over destination, both with straight alpha.
-  const float da = static_cast<float>(d.a) / 255.0f;
-  const float under = da * keep;
-  const float outA = sa + under;
-  auto mix = [&](float source, uint8_t dest) {
-    return ToByte((Unit(source) * sa + static_cast<float>(dest) / 255.0f * under) / outA);
-  };
-  d = {mix(color.r, d.r), mix(color.g, d.g), mix(color.b, d.b), ToByte(outA)};
-}
-
 void SoftwareDrawSurface::FillRect(const Rect& rect, Color color) {
   if (!Finite(rect.x) || !Finite(rect.y) || !Finite(rect.width) || !Finite(rect.height)) return;
   if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
@@ -149,15 +208,17 @@ void SoftwareDrawSurface::FillRect(const Rect& rect, Color color) {
   const int iy0 = FloorIn(y0, 0, h), iy1 = CeilIn(y1, 0, h);
   // Columns fx0..fx1-1 lie wholly inside; only the edge columns and rows are partly covered.
   const int fx0 = std::clamp(CeilIn(x0, 0, w), ix0, ix1), fx1 = std::clamp(FloorIn(x1, 0, w), fx0, ix1);
+  const Paint paint(color);
   for (int y = iy0; y < iy1; ++y) {
     const float cy = Unit(std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y)));
+    Rgba8* row = &_picture.At(0, y);
     auto edge = [&](int x) {
-      Blend(x, y, color,
+      Blend(row[x], paint,
             cy * Unit(std::min(x1, static_cast<float>(x + 1)) - std::max(x0, static_cast<float>(x))));
     };
     for (int x = ix0; x < fx0; ++x) edge(x);
     for (int x = fx1; x < ix1; ++x) edge(x);
-    FillSpan(y, fx0, fx1, color, cy);
+    BlendRun(row + fx0, fx1 - fx0, paint, cy);
   }
 }
 
@@ -165,12 +226,12 @@ void SoftwareDrawSurface::FillCircle(Vector2 center, float radius, Color color) 
   if (!Finite(center) || !Finite(radius) || radius <= 0 || color.a <= 0) return;
   const int w = _picture.Width(), h = _picture.Height();
   const float reach = radius + 0.5f, solid2 = radius > 0.5f ? (radius - 0.5f) * (radius - 0.5f) : -1.0f;
-  const bool opaque = color.a >= 1;
-  const Rgba8 solid = Solid(color);
+  const Paint paint(color);
   const int iy0 = FloorIn(center.y - reach, 0, h), iy1 = CeilIn(center.y + reach, 0, h);
   for (int y = iy0; y < iy1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - center.y;
     if (std::abs(dy) >= reach) continue;
+    Rgba8* row = &_picture.At(0, y);
     const float half = std::sqrt(reach * reach - dy * dy);
     const int ix0 = FloorIn(center.x - half, 0, w), ix1 = CeilIn(center.x + half, 0, w);
     auto inside = [&](int x) {
@@ -179,8 +240,7 @@ void SoftwareDrawSurface::FillCircle(Vector2 center, float radius, Color color) 
     };
     auto edge = [&](int x) {
       const float dx = static_cast<float>(x) + 0.5f - center.x;
-      const float coverage = RoundCoverage(radius, std::sqrt(dx * dx + dy * dy));
-      if (coverage > 0) Blend(x, y, color, coverage);
+      Blend(row[x], paint, RoundCoverage(radius, std::sqrt(dx * dx + dy * dy)));
     };
     // The row's wholly covered pixels are one run (the test is convex in x): found from the root,
     // then settled by the per-pixel test itself, so the run is exactly the pixels it accepts.
@@ -196,12 +256,7 @@ void SoftwareDrawSurface::FillCircle(Vector2 center, float radius, Color color) 
       if (s0 == s1) s0 = s1 = ix1;
     }
     for (int x = ix0; x < std::min(s0, ix1); ++x) edge(x);
-    if (s0 < s1) {
-      if (opaque)
-        FillPixels(&_picture.At(s0, y), s1 - s0, solid);
-      else
-        for (int x = s0; x < s1; ++x) Blend(x, y, color, 1);
-    }
+    if (s0 < s1) BlendRun(row + s0, s1 - s0, paint, 1);
     for (int x = std::max(s1, ix0); x < ix1; ++x) edge(x);
   }
 }
@@ -293,7 +348,7 @@ void SoftwareDrawSurface::MaskCapsule(Vector2 a, Vector2 b, float radius) {
 void SoftwareDrawSurface::CompositeMask(const Color& color) {
   const int w = _picture.Width();
   const bool opaque = color.a >= 1;
-  const Rgba8 solid = Solid(color);
+  const Paint paint(color);
   const int top = _maskTop, bottom = _maskBottom;
   _maskTop = 0;
   _maskBottom = -1;
@@ -301,46 +356,16 @@ void SoftwareDrawSurface::CompositeMask(const Color& color) {
     auto r = static_cast<size_t>(y);
     if (_rowMin[r] > _rowMax[r]) continue;
     uint8_t* row = _mask.data() + r * static_cast<size_t>(w);
+    Rgba8* pixels = &_picture.At(0, y);
     for (int x = _rowMin[r]; x <= _rowMax[r]; ++x) {
       if (row[x] == 255 && opaque)
-        _picture.At(x, y) = solid;
+        pixels[x] = paint.solid;
       else if (row[x])
-        Blend(x, y, color, static_cast<float>(row[x]) / 255.0f);
+        Blend(pixels[x], paint, static_cast<float>(row[x]) * (1.0f / 255.0f));
       row[x] = 0;
     }
     _rowMin[r] = w;
     _rowMax[r] = -1;
-  }
-}
-
-void SoftwareDrawSurface::FillSpan(int y, int xa, int xb, const Color& color, float coverage) {
-  if (xa >= xb) return;
-  Rgba8* row = &_picture.At(0, y);
-  if (coverage >= 1 && color.a >= 1) {
-    FillPixels(row + xa, xb - xa, Solid(color));
-    return;
-  }
-  const float sa = Unit(color.a) * coverage;
-  if (sa <= 0) return;
-  // Over opaque pixels (the usual case: frames start with an opaque clear) in 8.8 fixed point, two
-  // channels per 32-bit lane: red and blue, green and alpha. Each lane stays below 2^16
-  // (255 * share + 128 + 255 * keep < 65536), and alpha comes out 255 again.
-  const auto share = static_cast<uint32_t>(sa * 256.0f + 0.5f), keep = 256 - share;
-  const uint32_t sourceRB = (ToByte(color.r) * share + 128) | ((ToByte(color.b) * share + 128) << 16);
-  const uint32_t sourceGA = (ToByte(color.g) * share + 128) | ((255 * share + 128) << 16);
-  uint8_t opaque = 255;
-  for (int x = xa; x < xb; ++x) opaque &= row[x].a;
-  if (opaque != 255) {
-    for (int x = xa; x < xb; ++x) Blend(x, y, color, coverage);
-    return;
-  }
-  for (int x = xa; x < xb; ++x) {
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, static_cast<const void*>(row + x), sizeof pixel);
-    const uint32_t rb = (((pixel & 0x00FF00FFu) * keep + sourceRB) >> 8) & 0x00FF00FFu;
-    const uint32_t ga = ((((pixel >> 8) & 0x00FF00FFu) * keep + sourceGA) >> 8) & 0x00FF00FFu;
-    pixel = rb | (ga << 8);
-    std::memcpy(static_cast<void*>(row + x), &pixel, sizeof pixel);
   }
 }
 
@@ -359,31 +384,44 @@ void SoftwareDrawSurface::FillRoundedRect(const Rect& rect, float radius, Color 
   // Distances from the rectangle's centre beyond which a pixel lies in a corner's quarter disc.
   const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
   const float hx = rect.width * 0.5f - radius, hy = rect.height * 0.5f - radius;
+  const float outer = radius + 0.5f, inner = radius - 0.5f;
   for (int y = iy0; y < iy1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
-    const Color color = top == bottom ? top : Lerp(top, bottom, Unit((py - y0) / rect.height));
+    const Paint paint(top == bottom ? top : Lerp(top, bottom, Unit((py - y0) / rect.height)));
     const float rowCover =
         Unit(std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y)));
     const float qy = std::abs(py - cy) - hy;  // > 0: the row crosses the corners
-    // Columns wholly inside the shape on this row: past the straight edges and the corner arcs.
-    float inset = 0;
-    if (qy > 0) inset = radius - std::sqrt(std::max(0.0f, radius * radius - qy * qy));
-    const int fx0 = std::clamp(CeilIn(x0 + inset + 1.0f, 0, w), ix0, ix1);
-    const int fx1 = std::clamp(FloorIn(x1 - inset - 1.0f, 0, w), fx0, ix1);
-    auto edge = [&](int x) {
+    auto coverage = [&](int x) {
       const float px = static_cast<float>(x) + 0.5f;
       const float qx = std::abs(px - cx) - hx;
-      float coverage;
-      if (qx > 0 && qy > 0)
-        coverage = Unit(radius + 0.5f - std::sqrt(qx * qx + qy * qy)) * rowCover;
-      else
-        coverage =
-            rowCover * Unit(std::min(x1, static_cast<float>(x + 1)) - std::max(x0, static_cast<float>(x)));
-      if (coverage > 0) Blend(x, y, color, coverage);
+      if (qx > 0 && qy > 0) return Unit(radius + 0.5f - std::sqrt(qx * qx + qy * qy)) * rowCover;
+      return rowCover * Unit(std::min(x1, static_cast<float>(x + 1)) - std::max(x0, static_cast<float>(x)));
     };
-    for (int x = ix0; x < fx0; ++x) edge(x);
-    for (int x = fx1; x < ix1; ++x) edge(x);
-    FillSpan(y, fx0, fx1, color, rowCover);
+    // Pixels [s0, s1) are wholly covered and drawn as one run, the rest of [a, b) one by one. Away
+    // from the corners those are the columns wholly inside; across them both are estimated from
+    // the arcs (a pixel to spare, as pixels out of reach cost one test) and the run's ends are
+    // checked against the coverage itself (between its ends the convex shape covers all).
+    int a = ix0, b = ix1;
+    int s0 = CeilIn(x0, 0, w), s1 = FloorIn(x1, 0, w);
+    if (qy > 0) {
+      const float outerInset = radius - std::sqrt(std::max(0.0f, outer * outer - qy * qy));
+      const float innerInset = inner > qy ? radius - std::sqrt(inner * inner - qy * qy) : radius;
+      a = std::max(ix0, FloorIn(x0 + outerInset - 0.5f, 0, w) - 1);
+      b = std::min(ix1, CeilIn(x1 - outerInset + 0.5f, 0, w) + 1);
+      s0 = CeilIn(x0 + innerInset - 0.5f, 0, w) + 1;
+      s1 = FloorIn(x1 - innerInset + 0.5f, 0, w) - 1;
+    }
+    s0 = std::clamp(s0, a, b);
+    s1 = std::clamp(s1, s0, b);
+    if (qy > 0) {
+      auto full = [&](int x) { return coverage(x) >= rowCover; };
+      while (s0 < s1 && !full(s0)) ++s0;
+      while (s1 > s0 && !full(s1 - 1)) --s1;
+    }
+    Rgba8* row = &_picture.At(0, y);
+    for (int x = a; x < s0; ++x) Blend(row[x], paint, coverage(x));
+    BlendRun(row + s0, s1 - s0, paint, rowCover);
+    for (int x = s1; x < b; ++x) Blend(row[x], paint, coverage(x));
   }
 }
 
@@ -393,6 +431,7 @@ void SoftwareDrawSurface::StrokeCircle(Vector2 center, float radius, float width
   const int w = _picture.Width(), h = _picture.Height();
   const float half = width * 0.5f, thin = std::min(1.0f, width);
   const float outer = radius + half + 0.5f, inner = radius - half - 0.5f;
+  const Paint paint(color);
   const int iy0 = FloorIn(center.y - outer, 0, h), iy1 = CeilIn(center.y + outer, 0, h);
   for (int y = iy0; y < iy1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - center.y;
@@ -400,12 +439,12 @@ void SoftwareDrawSurface::StrokeCircle(Vector2 center, float radius, float width
     const float reach = std::sqrt(outer * outer - dy * dy);
     // Inside the inner edge the ring leaves a hole: each row visits the two arcs only.
     const float hole = inner > 0 && std::abs(dy) < inner ? std::sqrt(inner * inner - dy * dy) : 0.0f;
+    Rgba8* row = &_picture.At(0, y);
     auto span = [&](float from, float to) {
       const int xa = FloorIn(from, 0, w), xb = CeilIn(to, 0, w);
       for (int x = xa; x < xb; ++x) {
         const float dx = static_cast<float>(x) + 0.5f - center.x;
-        const float coverage = Unit(half + 0.5f - std::abs(std::sqrt(dx * dx + dy * dy) - radius)) * thin;
-        if (coverage > 0) Blend(x, y, color, coverage);
+        Blend(row[x], paint, Unit(half + 0.5f - std::abs(std::sqrt(dx * dx + dy * dy) - radius)) * thin);
       }
     };
     if (hole > 1.0f) {
@@ -530,29 +569,27 @@ void SoftwareDrawSurface::CompositeTube(const TubePixels& tube, float radius, co
   constexpr int kBuckets = 256;
   constexpr int kShift = 8;  // squared steps (0..65533) to buckets
   struct Bucket {
-    Color color;
-    Rgba8 solid;
-    float coverage;
+    Paint paint{Color::Clear()};
+    float coverage = 0;
+    bool solid = false;  // fully covered and opaque
   };
   std::array<Bucket, kBuckets> buckets;
   const float reach = radius + 0.5f, fromSteps = reach * reach / kSquaredSteps;
   for (int i = 0; i < kBuckets; ++i) {
     const float distance = std::sqrt((static_cast<float>(i << kShift) + 128.0f) * fromSteps);
     Bucket& b = buckets[static_cast<size_t>(i)];
-    b.color = TubeColorAt(shade, distance / radius);
-    b.solid = Solid(b.color);
+    b.paint = Paint(TubeColorAt(shade, distance / radius));
     b.coverage = RoundCoverage(radius, distance);
+    b.solid = b.coverage >= 1 && b.paint.alpha >= 1;
   }
-  const int w = _picture.Width();
   Rgba8* pixels = _picture.Pixels().data();
   for (size_t i = 0; i < tube.index.size(); ++i) {
     const Bucket& b = buckets[tube.steps[i] >> kShift];
-    const uint32_t at = tube.index[i];
-    if (b.coverage >= 1 && b.color.a >= 1)
-      pixels[at] = b.solid;
-    else if (b.coverage > 0)
-      Blend(static_cast<int>(at % static_cast<uint32_t>(w)), static_cast<int>(at / static_cast<uint32_t>(w)),
-            b.color, b.coverage);
+    Rgba8& pixel = pixels[tube.index[i]];
+    if (b.solid)
+      pixel = b.paint.solid;
+    else
+      Blend(pixel, b.paint, b.coverage);
   }
 }
 
@@ -574,11 +611,13 @@ void SoftwareDrawSurface::DrawText(std::string_view text, Vector2 position, floa
   const int w = _picture.Width(), h = _picture.Height();
   const int my0 = std::max(0, -oy), my1 = std::min(_textMask.height, h - oy);
   const int mx0 = std::max(0, -ox), mx1 = std::min(_textMask.width, w - ox);
+  const Paint paint(color);
   for (int my = my0; my < my1; ++my) {
     const uint8_t* row =
         _textMask.coverage.data() + static_cast<size_t>(my) * static_cast<size_t>(_textMask.width);
+    Rgba8* pixels = &_picture.At(0, oy + my);
     for (int mx = mx0; mx < mx1; ++mx)
-      if (row[mx]) Blend(ox + mx, oy + my, color, static_cast<float>(row[mx]) / 255.0f);
+      if (row[mx]) Blend(pixels[ox + mx], paint, static_cast<float>(row[mx]) * (1.0f / 255.0f));
   }
 }
 

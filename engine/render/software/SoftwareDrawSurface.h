@@ -44,13 +44,9 @@ class SoftwareDrawSurface final : public IDrawSurface {
   static constexpr float kSquaredSteps = 65534.0f;
 
  private:
-  // Blends `color` at `coverage` (0..1) of its alpha over pixel (x, y), which must be inside.
-  void Blend(int x, int y, const Color& color, float coverage);
   // Adds one capsule (a segment with round ends) to the polyline mask.
   void MaskCapsule(Vector2 a, Vector2 b, float radius);
   void CompositeMask(const Color& color);
-  // Pixels xa..xb-1 of row y, all covered by `coverage` of `color`.
-  void FillSpan(int y, int xa, int xb, const Color& color, float coverage);
   // Lowers the tube distances of the pixels near one segment.
   void DistanceCapsule(Vector2 a, Vector2 b, float radius);
   // A tube's measured pixels: what its distances were, kept while the same tube is drawn at the

@@ -1,0 +1,584 @@
+#include "tests/engine/render/software/ReferenceDrawSurface.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace engine::reference {
+namespace {
+
+bool Finite(float v) {
+  return std::isfinite(v);
+}
+bool Finite(Vector2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// NaN reads as 0.
+float Unit(float v) {
+  return v > 0 ? (v < 1 ? v : 1) : 0;
+}
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(Unit(v) * 255.0f + 0.5f);
+}
+
+// The pixel a colour leaves where it covers fully, when it is opaque.
+Rgba8 Solid(const Color& c) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+}
+
+// Writes `count` copies of `value` from `first`. Through 32-bit copies the compiler stores whole
+// vectors; a fill of the four-byte struct is written a byte at a time.
+void FillPixels(Rgba8* first, int count, Rgba8 value) {
+  uint32_t word = 0;
+  std::memcpy(&word, &value, sizeof word);
+  for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(first + i), &word, sizeof word);
+}
+
+// floor(v) clamped to lo..hi; safe for values far outside int range.
+int FloorIn(float v, int lo, int hi) {
+  if (!(v > static_cast<float>(lo))) return lo;
+  if (!(v < static_cast<float>(hi))) return hi;
+  return std::clamp(static_cast<int>(std::floor(v)), lo, hi);
+}
+int CeilIn(float v, int lo, int hi) {
+  if (!(v > static_cast<float>(lo))) return lo;
+  if (!(v < static_cast<float>(hi))) return hi;
+  return std::clamp(static_cast<int>(std::ceil(v)), lo, hi);
+}
+
+// Coverage of a pixel whose centre lies `distance` from a round shape's centre line, for a shape of
+// `radius`: a one-pixel ramp at the edge, thinned for shapes narrower than a pixel.
+float RoundCoverage(float radius, float distance) {
+  return Unit(radius + 0.5f - distance) * std::min(1.0f, 2.0f * radius);
+}
+
+// The x range [lo, hi] where c * (x - x0) + e lies in [m0, m1]; all x when c is zero and it holds.
+bool SolveBand(double c, double x0, double e, double m0, double m1, double& lo, double& hi) {
+  constexpr double kHuge = 1e9;
+  if (std::abs(c) < 1e-12) {
+    lo = -kHuge;
+    hi = kHuge;
+    return e >= m0 && e <= m1;
+  }
+  const double a = (m0 - e) / c, b = (m1 - e) / c;
+  lo = x0 + std::min(a, b);
+  hi = x0 + std::max(a, b);
+  return true;
+}
+
+Color Lerp(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float SmoothStep(float t) {
+  t = Unit(t);
+  return t * t * (3 - 2 * t);
+}
+
+// The tube's colour at `t`, the distance from its centre line as a fraction of its half width.
+Color TubeColorAt(const TubeShade& shade, float t) {
+  if (t < 0.1f) return shade.highlight;
+  if (t < 0.5f) return Lerp(shade.highlight, shade.body, SmoothStep((t - 0.1f) / 0.4f));
+  if (t < 0.62f) return shade.body;
+  return Lerp(shade.body, shade.edge, SmoothStep((t - 0.62f) / 0.38f));
+}
+
+}  // namespace
+
+ReferenceDrawSurface::ReferenceDrawSurface(int width, int height) {
+  Resize(width, height);
+}
+
+void ReferenceDrawSurface::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  _picture.Resize(width, height);
+  _mask.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  _rowMin.assign(static_cast<size_t>(height), width);
+  _rowMax.assign(static_cast<size_t>(height), -1);
+  _distance.clear();
+  _maskTop = 0;
+  _maskBottom = -1;
+  _tubes.clear();  // measured at the old size
+}
+
+Vector2 ReferenceDrawSurface::Size() const {
+  return {static_cast<float>(_picture.Width()), static_cast<float>(_picture.Height())};
+}
+
+void ReferenceDrawSurface::Clear(Color color) {
+  const Rgba8 fill{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  std::fill(_picture.Pixels().begin(), _picture.Pixels().end(), fill);
+}
+
+void ReferenceDrawSurface::Blend(int x, int y, const Color& color, float coverage) {
+  const float sa = Unit(color.a) * coverage;
+  if (sa <= 0) return;
+  Rgba8& d = _picture.At(x, y);
+  if (sa >= 1) {
+    d = Solid(color);
+    return;
+  }
+  const float keep = 1 - sa;
+  if (d.a == 255) {  // the usual case: over an opaque picture the result stays opaque
+    auto mix = [&](float source, uint8_t dest) {
+      return static_cast<uint8_t>(Unit(source) * 255.0f * sa + static_cast<float>(dest) * keep + 0.5f);
+    };
+    d = {mix(color.r, d.r), mix(color.g, d.g), mix(color.b, d.b), 255};
+    return;
+  }
+  // Source over destination, both with straight alpha.
+  const float da = static_cast<float>(d.a) / 255.0f;
+  const float under = da * keep;
+  const float outA = sa + under;
+  auto mix = [&](float source, uint8_t dest) {
+    return ToByte((Unit(source) * sa + static_cast<float>(dest) / 255.0f * under) / outA);
+  };
+  d = {mix(color.r, d.r), mix(color.g, d.g), mix(color.b, d.b), ToByte(outA)};
+}
+
+void ReferenceDrawSurface::FillRect(const Rect& rect, Color color) {
+  if (!Finite(rect.x) || !Finite(rect.y) || !Finite(rect.width) || !Finite(rect.height)) return;
+  if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
+  const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
+  const int w = _picture.Width(), h = _picture.Height();
+  const int ix0 = FloorIn(x0, 0, w), ix1 = CeilIn(x1, 0, w);
+  const int iy0 = FloorIn(y0, 0, h), iy1 = CeilIn(y1, 0, h);
+  // Columns fx0..fx1-1 lie wholly inside; only the edge columns and rows are partly covered.
+  const int fx0 = std::clamp(CeilIn(x0, 0, w), ix0, ix1), fx1 = std::clamp(FloorIn(x1, 0, w), fx0, ix1);
+  for (int y = iy0; y < iy1; ++y) {
+    const float cy = Unit(std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y)));
+    auto edge = [&](int x) {
+      Blend(x, y, color,
+            cy * Unit(std::min(x1, static_cast<float>(x + 1)) - std::max(x0, static_cast<float>(x))));
+    };
+    for (int x = ix0; x < fx0; ++x) edge(x);
+    for (int x = fx1; x < ix1; ++x) edge(x);
+    FillSpan(y, fx0, fx1, color, cy);
+  }
+}
+
+void ReferenceDrawSurface::FillCircle(Vector2 center, float radius, Color color) {
+  if (!Finite(center) || !Finite(radius) || radius <= 0 || color.a <= 0) return;
+  const int w = _picture.Width(), h = _picture.Height();
+  const float reach = radius + 0.5f, solid2 = radius > 0.5f ? (radius - 0.5f) * (radius - 0.5f) : -1.0f;
+  const bool opaque = color.a >= 1;
+  const Rgba8 solid = Solid(color);
+  const int iy0 = FloorIn(center.y - reach, 0, h), iy1 = CeilIn(center.y + reach, 0, h);
+  for (int y = iy0; y < iy1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - center.y;
+    if (std::abs(dy) >= reach) continue;
+    const float half = std::sqrt(reach * reach - dy * dy);
+    const int ix0 = FloorIn(center.x - half, 0, w), ix1 = CeilIn(center.x + half, 0, w);
+    auto inside = [&](int x) {
+      const float dx = static_cast<float>(x) + 0.5f - center.x;
+      return dx * dx + dy * dy <= solid2;
+    };
+    auto edge = [&](int x) {
+      const float dx = static_cast<float>(x) + 0.5f - center.x;
+      const float coverage = RoundCoverage(radius, std::sqrt(dx * dx + dy * dy));
+      if (coverage > 0) Blend(x, y, color, coverage);
+    };
+    // The row's wholly covered pixels are one run (the test is convex in x): found from the root,
+    // then settled by the per-pixel test itself, so the run is exactly the pixels it accepts.
+    int s0 = ix1, s1 = ix1;
+    if (solid2 > dy * dy) {
+      const float inner = std::sqrt(solid2 - dy * dy);
+      s0 = std::clamp(static_cast<int>(std::floor(center.x - inner)), ix0, ix1);
+      s1 = std::clamp(static_cast<int>(std::ceil(center.x + inner)), s0, ix1);
+      while (s0 < s1 && !inside(s0)) ++s0;
+      while (s0 > ix0 && inside(s0 - 1)) --s0;
+      while (s1 > s0 && !inside(s1 - 1)) --s1;
+      while (s1 < ix1 && inside(s1)) ++s1;
+      if (s0 == s1) s0 = s1 = ix1;
+    }
+    for (int x = ix0; x < std::min(s0, ix1); ++x) edge(x);
+    if (s0 < s1) {
+      if (opaque)
+        FillPixels(&_picture.At(s0, y), s1 - s0, solid);
+      else
+        for (int x = s0; x < s1; ++x) Blend(x, y, color, 1);
+    }
+    for (int x = std::max(s1, ix0); x < ix1; ++x) edge(x);
+  }
+}
+
+void ReferenceDrawSurface::StrokePolyline(std::span<const Vector2> points, float width, Color color,
+                                          bool closed) {
+  if (points.empty() || !Finite(width) || width <= 0 || color.a <= 0) return;
+  for (const Vector2& p : points)
+    if (!Finite(p)) return;
+  const float radius = width * 0.5f;
+  if (points.size() == 1) {
+    FillCircle(points[0], radius, color);
+    return;
+  }
+  for (size_t i = 0; i + 1 < points.size(); ++i) MaskCapsule(points[i], points[i + 1], radius);
+  if (closed && points.size() > 2) MaskCapsule(points.back(), points.front(), radius);
+  CompositeMask(color);
+}
+
+void ReferenceDrawSurface::MaskCapsule(Vector2 a, Vector2 b, float radius) {
+  // In doubles: far-away end points (a zoomed camera) must not overflow the segment's length.
+  const int w = _picture.Width(), h = _picture.Height();
+  const double r = radius, reach = r + 0.5, reach2 = reach * reach;
+  // Pixels whose centre lies within this distance are fully covered (for tubes wider than a pixel).
+  const double solid = radius >= 0.5f ? r - 0.5 : -1.0, solid2 = solid >= 0 ? solid * solid : -1.0;
+  const double ax = a.x, ay = a.y, dx = static_cast<double>(b.x) - ax, dy = static_cast<double>(b.y) - ay;
+  const double length2 = dx * dx + dy * dy;
+  const double length = std::sqrt(length2);
+  const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
+  const int iy0 = FloorIn(static_cast<float>(std::min<double>(a.y, b.y) - reach), 0, h);
+  const int iy1 = CeilIn(static_cast<float>(std::max<double>(a.y, b.y) + reach), 0, h);
+
+  for (int y = iy0; y < iy1; ++y) {
+    const double yc = y + 0.5;
+    // The row crosses the capsule in one interval: the hull of its crossings of the two end discs
+    // and of the band between them.
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const Vector2& end : {a, b}) {
+      const double ey = yc - end.y;
+      if (std::abs(ey) > reach) continue;
+      const double half = std::sqrt(reach * reach - ey * ey);
+      lo = std::min(lo, end.x - half);
+      hi = std::max(hi, end.x + half);
+    }
+    if (length > 0) {
+      double alongLo, alongHi, acrossLo, acrossHi;
+      const double ry = yc - ay;
+      const bool along = SolveBand(ux, ax, uy * ry, 0, length, alongLo, alongHi);
+      const bool across = SolveBand(-uy, ax, ux * ry, -reach, reach, acrossLo, acrossHi);
+      const double bandLo = std::max(alongLo, acrossLo), bandHi = std::min(alongHi, acrossHi);
+      if (along && across && bandLo <= bandHi) {
+        lo = std::min(lo, bandLo);
+        hi = std::max(hi, bandHi);
+      }
+    }
+    if (!(lo <= hi)) continue;
+    const int ix0 = FloorIn(static_cast<float>(std::max(lo, -1.0)), 0, w);
+    const int ix1 = CeilIn(static_cast<float>(std::min(hi, w + 1.0)), 0, w);
+    if (ix0 >= ix1) continue;
+    uint8_t* row = _mask.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    bool touched = false;
+    for (int x = ix0; x < ix1; ++x) {
+      uint8_t& m = row[x];
+      if (m == 255) continue;  // already covered by an earlier segment (they overlap a lot)
+      const double px = x + 0.5 - ax, py = yc - ay;
+      const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+      const double ex = px - dx * t, ey = py - dy * t;
+      const double distance2 = ex * ex + ey * ey;
+      if (distance2 >= reach2) continue;
+      touched = true;
+      if (distance2 <= solid2) {
+        m = 255;
+        continue;
+      }
+      const float coverage = RoundCoverage(radius, static_cast<float>(std::sqrt(distance2)));
+      m = std::max(m, ToByte(coverage));
+    }
+    if (touched) {
+      const auto index = static_cast<size_t>(y);
+      _rowMin[index] = std::min(_rowMin[index], ix0);
+      _rowMax[index] = std::max(_rowMax[index], ix1 - 1);
+      if (_maskTop > _maskBottom) _maskTop = _maskBottom = y;
+      _maskTop = std::min(_maskTop, y);
+      _maskBottom = std::max(_maskBottom, y);
+    }
+  }
+}
+
+void ReferenceDrawSurface::CompositeMask(const Color& color) {
+  const int w = _picture.Width();
+  const bool opaque = color.a >= 1;
+  const Rgba8 solid = Solid(color);
+  const int top = _maskTop, bottom = _maskBottom;
+  _maskTop = 0;
+  _maskBottom = -1;
+  for (int y = top; y <= bottom; ++y) {
+    auto r = static_cast<size_t>(y);
+    if (_rowMin[r] > _rowMax[r]) continue;
+    uint8_t* row = _mask.data() + r * static_cast<size_t>(w);
+    for (int x = _rowMin[r]; x <= _rowMax[r]; ++x) {
+      if (row[x] == 255 && opaque)
+        _picture.At(x, y) = solid;
+      else if (row[x])
+        Blend(x, y, color, static_cast<float>(row[x]) / 255.0f);
+      row[x] = 0;
+    }
+    _rowMin[r] = w;
+    _rowMax[r] = -1;
+  }
+}
+
+void ReferenceDrawSurface::FillSpan(int y, int xa, int xb, const Color& color, float coverage) {
+  if (xa >= xb) return;
+  Rgba8* row = &_picture.At(0, y);
+  if (coverage >= 1 && color.a >= 1) {
+    FillPixels(row + xa, xb - xa, Solid(color));
+    return;
+  }
+  const float sa = Unit(color.a) * coverage;
+  if (sa <= 0) return;
+  // Over opaque pixels (the usual case: frames start with an opaque clear) in 8.8 fixed point, two
+  // channels per 32-bit lane: red and blue, green and alpha. Each lane stays below 2^16
+  // (255 * share + 128 + 255 * keep < 65536), and alpha comes out 255 again.
+  const auto share = static_cast<uint32_t>(sa * 256.0f + 0.5f), keep = 256 - share;
+  const uint32_t sourceRB = (ToByte(color.r) * share + 128) | ((ToByte(color.b) * share + 128) << 16);
+  const uint32_t sourceGA = (ToByte(color.g) * share + 128) | ((255 * share + 128) << 16);
+  uint8_t opaque = 255;
+  for (int x = xa; x < xb; ++x) opaque &= row[x].a;
+  if (opaque != 255) {
+    for (int x = xa; x < xb; ++x) Blend(x, y, color, coverage);
+    return;
+  }
+  for (int x = xa; x < xb; ++x) {
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, static_cast<const void*>(row + x), sizeof pixel);
+    const uint32_t rb = (((pixel & 0x00FF00FFu) * keep + sourceRB) >> 8) & 0x00FF00FFu;
+    const uint32_t ga = ((((pixel >> 8) & 0x00FF00FFu) * keep + sourceGA) >> 8) & 0x00FF00FFu;
+    pixel = rb | (ga << 8);
+    std::memcpy(static_cast<void*>(row + x), &pixel, sizeof pixel);
+  }
+}
+
+void ReferenceDrawSurface::FillRoundedRect(const Rect& rect, float radius, Color top, Color bottom) {
+  if (!Finite(rect.x) || !Finite(rect.y) || !Finite(rect.width) || !Finite(rect.height)) return;
+  if (rect.width <= 0 || rect.height <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
+  radius = std::min(Finite(radius) ? std::max(radius, 0.0f) : 0.0f, std::min(rect.width, rect.height) * 0.5f);
+  if (radius <= 0 && top == bottom) {
+    FillRect(rect, top);
+    return;
+  }
+  const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
+  const int w = _picture.Width(), h = _picture.Height();
+  const int ix0 = FloorIn(x0, 0, w), ix1 = CeilIn(x1, 0, w);
+  const int iy0 = FloorIn(y0, 0, h), iy1 = CeilIn(y1, 0, h);
+  // Distances from the rectangle's centre beyond which a pixel lies in a corner's quarter disc.
+  const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+  const float hx = rect.width * 0.5f - radius, hy = rect.height * 0.5f - radius;
+  for (int y = iy0; y < iy1; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    const Color color = top == bottom ? top : Lerp(top, bottom, Unit((py - y0) / rect.height));
+    const float rowCover =
+        Unit(std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y)));
+    const float qy = std::abs(py - cy) - hy;  // > 0: the row crosses the corners
+    // Every pixel by its own coverage. (The rasteriser once filled from where the arc of the
+    // radius itself, not of the radius less half a pixel, left the row: corner pixels up to two
+    // columns in were drawn as wholly covered.)
+    const int fx0 = ix1, fx1 = ix1;
+    auto edge = [&](int x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      const float qx = std::abs(px - cx) - hx;
+      float coverage;
+      if (qx > 0 && qy > 0)
+        coverage = Unit(radius + 0.5f - std::sqrt(qx * qx + qy * qy)) * rowCover;
+      else
+        coverage =
+            rowCover * Unit(std::min(x1, static_cast<float>(x + 1)) - std::max(x0, static_cast<float>(x)));
+      if (coverage > 0) Blend(x, y, color, coverage);
+    };
+    for (int x = ix0; x < fx0; ++x) edge(x);
+    for (int x = fx1; x < ix1; ++x) edge(x);
+    FillSpan(y, fx0, fx1, color, rowCover);
+  }
+}
+
+void ReferenceDrawSurface::StrokeCircle(Vector2 center, float radius, float width, Color color) {
+  if (!Finite(center) || !Finite(radius) || !Finite(width) || radius < 0 || width <= 0 || color.a <= 0)
+    return;
+  const int w = _picture.Width(), h = _picture.Height();
+  const float half = width * 0.5f, thin = std::min(1.0f, width);
+  const float outer = radius + half + 0.5f, inner = radius - half - 0.5f;
+  const int iy0 = FloorIn(center.y - outer, 0, h), iy1 = CeilIn(center.y + outer, 0, h);
+  for (int y = iy0; y < iy1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - center.y;
+    if (std::abs(dy) >= outer) continue;
+    const float reach = std::sqrt(outer * outer - dy * dy);
+    // Inside the inner edge the ring leaves a hole: each row visits the two arcs only.
+    const float hole = inner > 0 && std::abs(dy) < inner ? std::sqrt(inner * inner - dy * dy) : 0.0f;
+    auto span = [&](float from, float to) {
+      const int xa = FloorIn(from, 0, w), xb = CeilIn(to, 0, w);
+      for (int x = xa; x < xb; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - center.x;
+        const float coverage = Unit(half + 0.5f - std::abs(std::sqrt(dx * dx + dy * dy) - radius)) * thin;
+        if (coverage > 0) Blend(x, y, color, coverage);
+      }
+    };
+    if (hole > 1.0f) {
+      span(center.x - reach, center.x - hole + 1.0f);
+      span(center.x + hole - 1.0f, center.x + reach);
+    } else {
+      span(center.x - reach, center.x + reach);
+    }
+  }
+}
+
+void ReferenceDrawSurface::StrokeTube(std::span<const Vector2> points, float width, const TubeShade& shade,
+                                      bool closed) {
+  if (points.empty() || !Finite(width) || width <= 0) return;
+  if (shade.edge.a <= 0 && shade.body.a <= 0 && shade.highlight.a <= 0) return;
+  for (const Vector2& p : points)
+    if (!Finite(p)) return;
+  if (points.size() == 1) {
+    IDrawSurface::StrokeTube(points, width, shade, closed);
+    return;
+  }
+  CompositeTube(MeasureTube(points, width, closed), width * 0.5f, shade);
+}
+
+const ReferenceDrawSurface::TubePixels& ReferenceDrawSurface::MeasureTube(std::span<const Vector2> points,
+                                                                          float width, bool closed) {
+  ++_tubeUses;
+  for (TubePixels& kept : _tubes)
+    if (kept.width == width && kept.closed == closed &&
+        std::equal(points.begin(), points.end(), kept.points.begin(), kept.points.end())) {
+      kept.lastUse = _tubeUses;
+      return kept;
+    }
+  TubePixels* tube = nullptr;
+  if (_tubes.size() < kKeptTubes) {
+    tube = &_tubes.emplace_back();
+  } else {
+    tube = &*std::min_element(_tubes.begin(), _tubes.end(),
+                              [](const TubePixels& a, const TubePixels& b) { return a.lastUse < b.lastUse; });
+    *tube = TubePixels{};
+  }
+  tube->points.assign(points.begin(), points.end());
+  tube->width = width;
+  tube->closed = closed;
+  tube->lastUse = _tubeUses;
+  if (_distance.empty()) _distance.assign(_mask.size(), 0xFFFF);
+  const float radius = width * 0.5f;
+  for (size_t i = 0; i + 1 < points.size(); ++i) DistanceCapsule(points[i], points[i + 1], radius);
+  if (closed && points.size() > 2) DistanceCapsule(points.back(), points.front(), radius);
+  const int w = _picture.Width(), h = _picture.Height();
+  for (int y = 0; y < h; ++y) {
+    auto r = static_cast<size_t>(y);
+    if (_rowMin[r] > _rowMax[r]) continue;
+    uint16_t* row = _distance.data() + r * static_cast<size_t>(w);
+    for (int x = _rowMin[r]; x <= _rowMax[r]; ++x) {
+      const uint16_t steps = row[x];
+      row[x] = 0xFFFF;
+      if (steps >= kSquaredSteps) continue;  // out of reach, or untouched
+      tube->index.push_back(static_cast<uint32_t>(r * static_cast<size_t>(w) + static_cast<size_t>(x)));
+      tube->steps.push_back(steps);
+    }
+    _rowMin[r] = w;
+    _rowMax[r] = -1;
+  }
+  return *tube;
+}
+
+// MaskCapsule's rows and spans, keeping the nearest distance instead of the largest coverage (the
+// coverage follows from it). Every pixel in reach is measured: a nearer segment changes its shade.
+void ReferenceDrawSurface::DistanceCapsule(Vector2 a, Vector2 b, float radius) {
+  const int w = _picture.Width(), h = _picture.Height();
+  const double reach = radius + 0.5, reach2 = reach * reach;
+  const float toSteps = kSquaredSteps / static_cast<float>(reach2);  // out of reach: at or past 65535
+  const double ax = a.x, ay = a.y, dx = static_cast<double>(b.x) - ax, dy = static_cast<double>(b.y) - ay;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
+  const int iy0 = FloorIn(static_cast<float>(std::min<double>(a.y, b.y) - reach), 0, h);
+  const int iy1 = CeilIn(static_cast<float>(std::max<double>(a.y, b.y) + reach), 0, h);
+  // Every row scans the segment's bounding box: segments of a smooth curve are short, so the box
+  // is hardly wider than the capsule, and a scan on vectors costs less than solving each row.
+  const int ix0 = FloorIn(static_cast<float>(std::min<double>(a.x, b.x) - reach), 0, w);
+  const int ix1 = CeilIn(static_cast<float>(std::max<double>(a.x, b.x) + reach), 0, w);
+  if (ix0 >= ix1) return;
+  for (int y = iy0; y < iy1; ++y) {
+    const double yc = y + 0.5;
+    uint16_t* row = _distance.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    // In the segment's own frame the distances along it and across it grow linearly along the
+    // row: taken at the row's first pixel in doubles, then per pixel in floats, branch-free, so
+    // the loop runs on vectors.
+    const double px0 = ix0 + 0.5 - ax, py = yc - ay;
+    const auto along0 = static_cast<float>(px0 * ux + py * uy),
+               across0 = static_cast<float>(py * ux - px0 * uy);
+    const auto alongStep = static_cast<float>(ux), acrossStep = static_cast<float>(-uy);
+    const auto len = static_cast<float>(length);
+    int nearest = 0xFFFF;
+    for (int x = ix0; x < ix1; ++x) {
+      const auto i = static_cast<float>(x - ix0);
+      const float along = along0 + alongStep * i, across = across0 + acrossStep * i;
+      const float before = -along, after = along - len;
+      float beyond = before > after ? before : after;
+      beyond = beyond > 0.0f ? beyond : 0.0f;
+      float steps = (beyond * beyond + across * across) * toSteps;
+      steps = steps < 65535.0f ? steps : 65535.0f;
+      const int quantised = static_cast<int>(steps);
+      const int stored = row[x];
+      row[x] = static_cast<uint16_t>(quantised < stored ? quantised : stored);
+      nearest = quantised < nearest ? quantised : nearest;
+    }
+    const bool touched = nearest != 0xFFFF;
+    if (touched) {
+      const auto index = static_cast<size_t>(y);
+      _rowMin[index] = std::min(_rowMin[index], ix0);
+      _rowMax[index] = std::max(_rowMax[index], ix1 - 1);
+    }
+  }
+}
+
+void ReferenceDrawSurface::CompositeTube(const TubePixels& tube, float radius, const TubeShade& shade) {
+  // Colour and coverage by squared distance in kBuckets steps, worked out once per call: a bucket is
+  // under a twentieth of a pixel wide at the rim of any tube up to 50 pixels across, finer than the
+  // one-pixel edge ramp needs.
+  constexpr int kBuckets = 256;
+  constexpr int kShift = 8;  // squared steps (0..65533) to buckets
+  struct Bucket {
+    Color color;
+    Rgba8 solid;
+    float coverage;
+  };
+  std::array<Bucket, kBuckets> buckets;
+  const float reach = radius + 0.5f, fromSteps = reach * reach / kSquaredSteps;
+  for (int i = 0; i < kBuckets; ++i) {
+    const float distance = std::sqrt((static_cast<float>(i << kShift) + 128.0f) * fromSteps);
+    Bucket& b = buckets[static_cast<size_t>(i)];
+    b.color = TubeColorAt(shade, distance / radius);
+    b.solid = Solid(b.color);
+    b.coverage = RoundCoverage(radius, distance);
+  }
+  const int w = _picture.Width();
+  Rgba8* pixels = _picture.Pixels().data();
+  for (size_t i = 0; i < tube.index.size(); ++i) {
+    const Bucket& b = buckets[tube.steps[i] >> kShift];
+    const uint32_t at = tube.index[i];
+    if (b.coverage >= 1 && b.color.a >= 1)
+      pixels[at] = b.solid;
+    else if (b.coverage > 0)
+      Blend(static_cast<int>(at % static_cast<uint32_t>(w)), static_cast<int>(at / static_cast<uint32_t>(w)),
+            b.color, b.coverage);
+  }
+}
+
+void ReferenceDrawSurface::DrawText(std::string_view text, Vector2 position, float size, Color color,
+                                    TextAlign align) {
+  if (text.empty() || !Finite(position) || !Finite(size) || size <= 0 || color.a <= 0) return;
+  if (!_text || !_text->Rasterise(text, size, _textMask)) _builtinFont.Rasterise(text, size, _textMask);
+  if (_textMask.width <= 0 || _textMask.height <= 0) return;
+  const auto maskWidth = static_cast<float>(_textMask.width);
+  float left = position.x;
+  if (align == TextAlign::Center)
+    left -= maskWidth * 0.5f;
+  else if (align == TextAlign::Right)
+    left -= maskWidth;
+  const float top = position.y - static_cast<float>(_textMask.height) * 0.5f;
+  constexpr float kFar = 1e8f;
+  if (std::abs(left) > kFar || std::abs(top) > kFar) return;
+  const int ox = static_cast<int>(std::lround(left)), oy = static_cast<int>(std::lround(top));
+  const int w = _picture.Width(), h = _picture.Height();
+  const int my0 = std::max(0, -oy), my1 = std::min(_textMask.height, h - oy);
+  const int mx0 = std::max(0, -ox), mx1 = std::min(_textMask.width, w - ox);
+  for (int my = my0; my < my1; ++my) {
+    const uint8_t* row =
+        _textMask.coverage.data() + static_cast<size_t>(my) * static_cast<size_t>(_textMask.width);
+    for (int mx = mx0; mx < mx1; ++mx)
+      if (row[mx]) Blend(ox + mx, oy + my, color, static_cast<float>(row[mx]) / 255.0f);
+  }
+}
+
+}  // namespace engine::reference

@@ -193,6 +193,11 @@ AnalyticsEventStore::Opened AnalyticsEventStore::TryOpen(std::string& finding) {
     return fail("switching it to WAL mode");
   if ((rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail("setting its synchronous mode");
+  // Events must survive the game, not a power cut: the write-ahead log is not folded in and removed
+  // at close but kept for the next session, which appends to it. Each session thus syncs nothing at
+  // its start (a new log syncs its header and the folder) nor at its end (the fold syncs the log and
+  // the file); the automatic checkpoint folds the log in once it is large.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (fresh && (rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return fail("creating its tables");

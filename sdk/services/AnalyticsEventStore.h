@@ -1,7 +1,8 @@
 #pragma once
 // Analytics events kept for real: <data folder>/analytics.sqlite, a file of its own (deleting the
 // saved game keeps the telemetry). One row per event: session, sequence, wall time (UTC, ISO 8601),
-// game time, name, and the parameters as a JSON object; every value bound as an SQL parameter; WAL.
+// game time, name, and the parameters as a JSON object; every value bound as an SQL parameter; WAL,
+// the log kept from one session to the next (folded in when it grows, not at every close).
 //
 // Append costs the caller a lock and a move: a writer thread owned by the store commits the events
 // in batches, one transaction each, when enough have gathered, every `interval`, on Flush and at

@@ -1,7 +1,6 @@
 #include "sdk/services/RemoteConfigSource.h"
 
 #include <fmt/format.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "engine/log/MessageText.h"
+#include "sdk/services/http/HttpClient.h"
 
 namespace sdk {
 
@@ -87,60 +87,47 @@ RemoteFetchResult RemoteConfigFetcher::FetchHttp(const std::string& url) {
     result.error = "the address names no host";
     return result;
   }
-  httplib::Client client(origin);
-  if (!client.is_valid()) {
+  std::string loadError;
+  const http::ClientApi* api = http::LoadClient(loadError);
+  if (!api) {
+    result.error = fmt::format("this build cannot fetch from addresses ({})", loadError);
+    return result;
+  }
+  void* client = api->open(origin.c_str(), _timeout);
+  if (!client) {
     result.error = "the address is not one this build can fetch from";
     return result;
   }
-  const auto timeout = std::chrono::duration<double>(_timeout);
-  client.set_connection_timeout(timeout);
-  client.set_read_timeout(timeout);
-  client.set_write_timeout(timeout);
-  client.set_follow_location(false);
   {
     std::lock_guard lock(_mutex);
     if (_cancelled) {
+      api->close(client);
       result.error = "the service is shutting down";
       return result;
     }
-    _activeClient = &client;
+    _activeClient = client;
+    _api = api;
   }
-  std::string body;
-  bool tooLarge = false;
-  int status = 0;
-  httplib::Result response = client.Get(
-      path,
-      [&](const httplib::Response& r) {
-        status = r.status;
-        return r.status == 200;  // any other status: stop before reading the body
-      },
-      [&](const char* data, size_t length) {
-        if (body.size() + length > kMaxBody) {
-          tooLarge = true;
-          return false;
-        }
-        body.append(data, length);
-        return true;
-      });
+  http::GetOutcome outcome;
+  api->get(client, path.c_str(), kMaxBody, &outcome);
   bool cancelled = false;
   {
     std::lock_guard lock(_mutex);
     _activeClient = nullptr;
     cancelled = _cancelled;
   }
+  api->close(client);
   if (cancelled) {
     result.error = "the service is shutting down";
-  } else if (status != 0 && status != 200) {
-    result.error = fmt::format("the server answered HTTP {}", status);
-  } else if (tooLarge) {
+  } else if (outcome.status != 0 && outcome.status != 200) {
+    result.error = fmt::format("the server answered HTTP {}", outcome.status);
+  } else if (outcome.tooLarge) {
     result.error = fmt::format("the answer is larger than {} bytes", kMaxBody);
-  } else if (!response) {
-    const httplib::Error error = response.error();
-    result.error = error == httplib::Error::Read || error == httplib::Error::ConnectionTimeout
-                       ? fmt::format("no answer within {} s ({})", _timeout, httplib::to_string(error))
-                       : fmt::format("the request failed ({})", httplib::to_string(error));
+  } else if (!outcome.error.empty()) {
+    result.error = outcome.timedOut ? fmt::format("no answer within {} s ({})", _timeout, outcome.error)
+                                    : fmt::format("the request failed ({})", outcome.error);
   } else {
-    return Parse(body);
+    return Parse(outcome.body);
   }
   return result;
 }
@@ -148,7 +135,7 @@ RemoteFetchResult RemoteConfigFetcher::FetchHttp(const std::string& url) {
 void RemoteConfigFetcher::Cancel() {
   std::lock_guard lock(_mutex);
   _cancelled = true;
-  if (_activeClient) static_cast<httplib::Client*>(_activeClient)->stop();
+  if (_activeClient) _api->stop(_activeClient);
 }
 
 }  // namespace sdk

@@ -10,6 +10,9 @@
 #include <string_view>
 
 namespace sdk {
+namespace http {
+struct ClientApi;
+}
 
 struct RemoteFetchResult {
   bool ok = false;
@@ -41,7 +44,8 @@ class RemoteConfigFetcher {
 
   double _timeout;
   std::mutex _mutex;
-  void* _activeClient = nullptr;  // the HTTP client under way, so Cancel can stop it
+  void* _activeClient = nullptr;          // the HTTP client under way, so Cancel can stop it
+  const http::ClientApi* _api = nullptr;  // the table _activeClient came from
   bool _cancelled = false;
 };
 

@@ -1,5 +1,6 @@
-// The headless executable runs the game without the window libraries: the dynamic loader's own
-// account of what it loaded (LD_DEBUG=libs) names no SDL library, where the desktop build's does.
+// The headless executable runs the game without the window libraries, and without the HTTP client's
+// while no remote address is given: the dynamic loader's own account of what it loaded
+// (LD_DEBUG=libs) names neither SDL nor cpp-httplib and OpenSSL, where the desktop build names SDL.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -29,13 +30,15 @@ Ran RunWithLoaderLog(const std::string& executable, const testsupport::TempDir& 
   return ran;
 }
 
-TEST(HeadlessExecutableTest, PlaysWithoutLoadingTheWindowLibraries) {
+TEST(HeadlessExecutableTest, PlaysWithoutLoadingTheWindowOrHttpLibraries) {
   testsupport::TempDir dir;
   const Ran ran = RunWithLoaderLog(DIGEST_HEADLESS_EXECUTABLE, dir);
   ASSERT_EQ(ran.code, 0) << ran.loaderLog;
   // The log is the loader's: it names the libraries it did load.
   ASSERT_NE(ran.loaderLog.find("libsqlite3"), std::string::npos) << ran.loaderLog;
   EXPECT_EQ(ran.loaderLog.find("libSDL2"), std::string::npos);
+  EXPECT_EQ(ran.loaderLog.find("libcpp-httplib"), std::string::npos);
+  EXPECT_EQ(ran.loaderLog.find("libssl"), std::string::npos);
   EXPECT_NE(ran.loaderLog.find("ran 2 frames"), std::string::npos) << ran.loaderLog;
 }
 

@@ -1,6 +1,7 @@
 // Start-up of a process, to its end: the headless executable running one frame (bootstrap, splash
-// and game scenes loaded, the store opened in a fresh folder), the windowed build doing the same
-// headless, and the anchor, a hello-world program's whole start and exit.
+// and game scenes loaded, the store opened in a folder of its own, fresh at the first run), the
+// windowed build doing the same headless, and the anchor, a hello-world program's whole start and
+// exit, also linked to load the libraries the executable loads.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -46,12 +47,33 @@ void BM_HelloWorldProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_HelloWorldProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The anchor linked to load the headless executable's shared libraries (SQLite, fmt, libpng, the
+// C++ library), and once more with the HTTP client's (cpp-httplib, OpenSSL, zlib, brotli), which the
+// headless executable loads only for remote values from an address.
+void BM_HelloWorldLoadingOurLibraries(benchmark::State& state) {
+  Measure(state, {DIGEST_HELLO_OUR_LIBRARIES_EXECUTABLE});
+}
+BENCHMARK(BM_HelloWorldLoadingOurLibraries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HelloWorldLoadingTheHttpClientsLibraries(benchmark::State& state) {
+  Measure(state, {DIGEST_HELLO_HTTP_LIBRARIES_EXECUTABLE});
+}
+BENCHMARK(BM_HelloWorldLoadingTheHttpClientsLibraries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_HeadlessOneFrame(benchmark::State& state) {
   testsupport::TempDir dir;
   Measure(state,
           {DIGEST_HEADLESS_EXECUTABLE, "--headless", "--frames", "1", "--data-dir", dir.Path().string()});
 }
 BENCHMARK(BM_HeadlessOneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same without the analytics file: what opening, writing and closing it costs a start.
+void BM_HeadlessOneFrameWithoutAnalytics(benchmark::State& state) {
+  testsupport::TempDir dir;
+  Measure(state, {DIGEST_HEADLESS_EXECUTABLE, "--headless", "--frames", "1", "--data-dir",
+                  dir.Path().string(), "--analytics-off"});
+}
+BENCHMARK(BM_HeadlessOneFrameWithoutAnalytics)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WindowedBuildHeadlessOneFrame(benchmark::State& state) {
   testsupport::TempDir dir;

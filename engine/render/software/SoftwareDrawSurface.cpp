@@ -43,7 +43,7 @@ struct Paint {
 };
 
 // Source over a pixel that is not opaque, both with straight alpha: one division per pixel.
-void BlendTranslucent(Rgba8& d, const Paint& p, float sa) {
+[[gnu::noinline]] void BlendTranslucent(Rgba8& d, const Paint& p, float sa) {
   const float under = static_cast<float>(d.a) * (1.0f / 255.0f) * (1 - sa);
   const float outA = sa + under;
   const float inverse = 1.0f / outA;
@@ -63,8 +63,8 @@ uint8_t Mix(uint32_t source, uint32_t dest, uint32_t share) {
   return static_cast<uint8_t>((source * share + dest * (256 - share) + 128) >> 8);
 }
 
-// `p` at `coverage` (0..1) of its alpha over one pixel.
-void Blend(Rgba8& d, const Paint& p, float coverage) {
+// `p` at `coverage` (0..1) of its alpha over one pixel. Inlined: it is the rims' inner loop.
+[[gnu::always_inline]] inline void Blend(Rgba8& d, const Paint& p, float coverage) {
   const float sa = p.alpha * coverage;
   if (!(sa > 0)) return;
   if (sa >= 1) {
@@ -161,6 +161,10 @@ Color Lerp(const Color& a, const Color& b, float t) {
 float SmoothStep(float t) {
   t = Unit(t);
   return t * t * (3 - 2 * t);
+}
+
+bool SameShade(const TubeShade& a, const TubeShade& b) {
+  return a.edge == b.edge && a.body == b.body && a.highlight == b.highlight;
 }
 
 // The tube's colour at `t`, the distance from its centre line as a fraction of its half width.
@@ -469,8 +473,8 @@ void SoftwareDrawSurface::StrokeTube(std::span<const Vector2> points, float widt
   CompositeTube(MeasureTube(points, width, closed), width * 0.5f, shade);
 }
 
-const SoftwareDrawSurface::TubePixels& SoftwareDrawSurface::MeasureTube(std::span<const Vector2> points,
-                                                                        float width, bool closed) {
+SoftwareDrawSurface::TubePixels& SoftwareDrawSurface::MeasureTube(std::span<const Vector2> points,
+                                                                  float width, bool closed) {
   ++_tubeUses;
   for (TubePixels& kept : _tubes)
     if (kept.width == width && kept.closed == closed &&
@@ -562,7 +566,7 @@ void SoftwareDrawSurface::DistanceCapsule(Vector2 a, Vector2 b, float radius) {
   }
 }
 
-void SoftwareDrawSurface::CompositeTube(const TubePixels& tube, float radius, const TubeShade& shade) {
+void SoftwareDrawSurface::CompositeTube(TubePixels& tube, float radius, const TubeShade& shade) {
   // Colour and coverage by squared distance in kBuckets steps, worked out once per call: a bucket is
   // under a twentieth of a pixel wide at the rim of any tube up to 50 pixels across, finer than the
   // one-pixel edge ramp needs.
@@ -582,14 +586,32 @@ void SoftwareDrawSurface::CompositeTube(const TubePixels& tube, float radius, co
     b.coverage = RoundCoverage(radius, distance);
     b.solid = b.coverage >= 1 && b.paint.alpha >= 1;
   }
+  if (!tube.composed || !SameShade(tube.shade, shade)) {
+    tube.runs.clear();
+    tube.colours.clear();
+    tube.blended.clear();
+    for (size_t i = 0; i < tube.index.size(); ++i) {
+      const Bucket& b = buckets[tube.steps[i] >> kShift];
+      if (!b.solid) {
+        tube.blended.push_back(static_cast<uint32_t>(i));
+        continue;
+      }
+      const uint32_t at = tube.index[i];
+      if (tube.runs.empty() || tube.runs.back().at + tube.runs.back().count != at)
+        tube.runs.push_back({at, 0, static_cast<uint32_t>(tube.colours.size())});
+      ++tube.runs.back().count;
+      tube.colours.push_back(b.paint.solid);
+    }
+    tube.shade = shade;
+    tube.composed = true;
+  }
   Rgba8* pixels = _picture.Pixels().data();
-  for (size_t i = 0; i < tube.index.size(); ++i) {
+  for (const TubePixels::Run& run : tube.runs)
+    std::memcpy(static_cast<void*>(pixels + run.at), tube.colours.data() + run.from,
+                run.count * sizeof(Rgba8));
+  for (const uint32_t i : tube.blended) {
     const Bucket& b = buckets[tube.steps[i] >> kShift];
-    Rgba8& pixel = pixels[tube.index[i]];
-    if (b.solid)
-      pixel = b.paint.solid;
-    else
-      Blend(pixel, b.paint, b.coverage);
+    Blend(pixels[tube.index[i]], b.paint, b.coverage);
   }
 }
 

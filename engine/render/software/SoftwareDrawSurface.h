@@ -58,10 +58,21 @@ class SoftwareDrawSurface final : public IDrawSurface {
     std::vector<uint32_t> index;  // pixel y * width + x, in row then column order
     std::vector<uint16_t> steps;  // the squared distance in kSquaredSteps, below kSquaredSteps
     uint64_t lastUse = 0;
+    // What the pixels come to in `shade`, kept while the tube is drawn in it: the wholly covered
+    // opaque pixels as runs of consecutive pixels with their colours, copied whole; the others,
+    // blended each time over what is under them.
+    struct Run {
+      uint32_t at, count, from;  // picture pixels at..at+count-1 take colours[from..]
+    };
+    bool composed = false;
+    TubeShade shade{};
+    std::vector<Run> runs;
+    std::vector<Rgba8> colours;
+    std::vector<uint32_t> blended;  // positions in index and steps
   };
   // The kept measure of this tube, measured now if it is not kept yet.
-  const TubePixels& MeasureTube(std::span<const Vector2> points, float width, bool closed);
-  void CompositeTube(const TubePixels& tube, float radius, const TubeShade& shade);
+  TubePixels& MeasureTube(std::span<const Vector2> points, float width, bool closed);
+  void CompositeTube(TubePixels& tube, float radius, const TubeShade& shade);
 
   static constexpr size_t kKeptTubes = 8;  // the least recently drawn goes first
   std::vector<TubePixels> _tubes;

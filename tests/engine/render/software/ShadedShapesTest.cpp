@@ -192,8 +192,9 @@ TEST(DrawSurfaceFallbackTest, ABackendWithOnlyTheCoreCallsStillDrawsEveryShape) 
 
 }  // namespace
 
-// Tubes are measured once and kept: a tube drawn again, after others, after more tubes than are
-// kept, or on a resized surface, comes out exactly as on a surface that never drew anything else.
+// Tubes are measured once and kept, and so are their colours in a shade: a tube drawn again, after
+// others, in another shade, after more tubes than are kept, or on a resized surface, comes out
+// exactly as on a surface that never drew anything else.
 TEST(KeptTubesTest, ATubeDrawnAgainIsTheSameAsOneDrawnFresh) {
   auto tubeAt = [](float offset) {
     std::vector<Vector2> points;
@@ -203,10 +204,11 @@ TEST(KeptTubesTest, ATubeDrawnAgainIsTheSameAsOneDrawnFresh) {
     return points;
   };
   const TubeShade shade{kBlue, {0, 1, 0, 1}, {1, 0, 0, 0.6f}};
-  auto fresh = [&](int w, int h, float offset, float width) {
+  const TubeShade pink{{0.5f, 0.2f, 0.3f, 1}, {0.9f, 0.5f, 0.6f, 1}, {1, 0.9f, 0.9f, 1}};
+  auto fresh = [&](int w, int h, float offset, float width, const TubeShade& in) {
     SoftwareDrawSurface s(w, h);
     s.Clear(kBlack);
-    s.StrokeTube(tubeAt(offset), width, shade, false);
+    s.StrokeTube(tubeAt(offset), width, in, false);
     return s.Picture().Pixels();
   };
   SoftwareDrawSurface surface(100, 100);
@@ -214,23 +216,26 @@ TEST(KeptTubesTest, ATubeDrawnAgainIsTheSameAsOneDrawnFresh) {
     const char* what;
     int w, h;
     float offset, width;
+    const TubeShade* shade;
   };
-  const Case cases[] = {{"first", 100, 100, 0, 14}, {"again", 100, 100, 0, 14}, {"moved", 100, 100, 9, 14},
-                        {"wider", 100, 100, 9, 20}, {"back", 100, 100, 0, 14},  {"resized", 80, 120, 0, 14},
-                        {"again", 80, 120, 0, 14}};
+  const Case cases[] = {{"first", 100, 100, 0, 14, &shade},     {"again", 100, 100, 0, 14, &shade},
+                        {"recoloured", 100, 100, 0, 14, &pink}, {"blue again", 100, 100, 0, 14, &shade},
+                        {"moved", 100, 100, 9, 14, &shade},     {"wider", 100, 100, 9, 20, &shade},
+                        {"back", 100, 100, 0, 14, &shade},      {"resized", 80, 120, 0, 14, &shade},
+                        {"again", 80, 120, 0, 14, &shade}};
   for (const Case& c : cases) {
     if (surface.Picture().Width() != c.w || surface.Picture().Height() != c.h) surface.Resize(c.w, c.h);
     surface.Clear(kBlack);
-    surface.StrokeTube(tubeAt(c.offset), c.width, shade, false);
-    EXPECT_EQ(surface.Picture().Pixels(), fresh(c.w, c.h, c.offset, c.width)) << c.what;
+    surface.StrokeTube(tubeAt(c.offset), c.width, *c.shade, false);
+    EXPECT_EQ(surface.Picture().Pixels(), fresh(c.w, c.h, c.offset, c.width, *c.shade)) << c.what;
   }
   // More distinct tubes than are kept, then the first again.
   for (int i = 0; i < 12; ++i) {
     surface.Clear(kBlack);
     surface.StrokeTube(tubeAt(static_cast<float>(i)), 10, shade, false);
-    EXPECT_EQ(surface.Picture().Pixels(), fresh(80, 120, static_cast<float>(i), 10)) << "tube " << i;
+    EXPECT_EQ(surface.Picture().Pixels(), fresh(80, 120, static_cast<float>(i), 10, shade)) << "tube " << i;
   }
   surface.Clear(kBlack);
   surface.StrokeTube(tubeAt(0), 14, shade, false);
-  EXPECT_EQ(surface.Picture().Pixels(), fresh(80, 120, 0, 14)) << "the first, measured anew";
+  EXPECT_EQ(surface.Picture().Pixels(), fresh(80, 120, 0, 14, shade)) << "the first, measured anew";
 }

@@ -6,10 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace engine {
 namespace {
 
@@ -87,8 +83,43 @@ void FillPixels(Rgba8* first, int count, Rgba8 value) {
   for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(first + i), &word, sizeof word);
 }
 
-// Blend over `count` pixels from `first`, all at one coverage: on SSE2 four opaque pixels at a
-// time, in 16-bit lanes (255 * share + 128 + 255 * keep < 65536), with the same results as Blend.
+// Where the compiler supports it, the loops below are built twice, for AVX2 and for the baseline
+// (SSE2 on x86-64), and the one the processor runs is picked when the program loads.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define DIGEST_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define DIGEST_VECTOR_CLONES
+#endif
+
+// Whether all of `count` pixels are opaque.
+DIGEST_VECTOR_CLONES bool AllOpaque(const Rgba8* pixels, int count) {
+  uint32_t all = 0xFFFFFFFFu;
+  for (int i = 0; i < count; ++i) {
+    uint32_t word = 0;
+    std::memcpy(&word, static_cast<const void*>(pixels + i), sizeof word);
+    all &= word;
+  }
+  Rgba8 folded;
+  std::memcpy(static_cast<void*>(&folded), &all, sizeof folded);
+  return folded.a == 255;
+}
+
+constexpr int kBlockPixels = 8;  // what one pattern of source terms covers
+
+// Blend's opaque case over `blocks` blocks of pixels from `bytes`, in 16-bit lanes:
+// pattern + 255 * keep <= 255 * 256 + 128 < 65536, so nothing wraps and the results are Blend's.
+DIGEST_VECTOR_CLONES void MixOverOpaque(uint8_t* __restrict bytes, int blocks,
+                                        const uint16_t* __restrict pattern, uint16_t keep) {
+  for (int b = 0; b < blocks; ++b) {
+    uint8_t* block = bytes + static_cast<ptrdiff_t>(b) * kBlockPixels * 4;
+    for (int j = 0; j < kBlockPixels * 4; ++j)
+      block[j] = static_cast<uint8_t>(
+          static_cast<uint16_t>(pattern[j] + static_cast<uint16_t>(block[j] * keep)) >> 8);
+  }
+}
+
+// Blend over `count` pixels from `first`, all at one coverage, with Blend's results: opaque
+// stretches a vector at a time, pixels over translucent ones one by one.
 void BlendRun(Rgba8* first, int count, const Paint& p, float coverage) {
   const float sa = p.alpha * coverage;
   if (count <= 0 || !(sa > 0)) return;
@@ -96,29 +127,26 @@ void BlendRun(Rgba8* first, int count, const Paint& p, float coverage) {
     FillPixels(first, count, p.solid);
     return;
   }
-  int x = 0;
-#if defined(__SSE2__)
   const uint32_t share = ShareOf(sa);
-  auto lane = [share](uint32_t source) { return static_cast<int16_t>(source * share + 128); };
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - share));
-  const __m128i source = _mm_setr_epi16(lane(p.solid.r), lane(p.solid.g), lane(p.solid.b), lane(255),
-                                        lane(p.solid.r), lane(p.solid.g), lane(p.solid.b), lane(255));
-  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  for (; x + 4 <= count; x += 4) {
-    auto* at = reinterpret_cast<__m128i*>(first + x);
-    const __m128i v = _mm_loadu_si128(at);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alphaBits), alphaBits)) != 0xFFFF) {
-      for (int i = 0; i < 4; ++i) Blend(first[x + i], p, coverage);
-      continue;
-    }
-    const __m128i lo =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), keep), source), 8);
-    const __m128i hi =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), keep), source), 8);
-    _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+  std::array<uint16_t, kBlockPixels * 4> pattern;
+  for (size_t j = 0; j < pattern.size(); j += 4) {
+    pattern[j] = static_cast<uint16_t>(p.solid.r * share + 128);
+    pattern[j + 1] = static_cast<uint16_t>(p.solid.g * share + 128);
+    pattern[j + 2] = static_cast<uint16_t>(p.solid.b * share + 128);
+    pattern[j + 3] = static_cast<uint16_t>(255 * share + 128);
   }
-#endif
+  const auto keep = static_cast<uint16_t>(256 - share);
+  constexpr int kChunk = 8 * kBlockPixels;  // pixels looked at for opacity at once
+  int x = 0;
+  while (x + kBlockPixels <= count) {
+    const int blocks = std::min(count - x, kChunk) / kBlockPixels;
+    const int n = blocks * kBlockPixels;
+    if (AllOpaque(first + x, n))
+      MixOverOpaque(reinterpret_cast<uint8_t*>(first + x), blocks, pattern.data(), keep);
+    else
+      for (int i = x; i < x + n; ++i) Blend(first[i], p, coverage);
+    x += n;
+  }
   for (; x < count; ++x) Blend(first[x], p, coverage);
 }
 

@@ -48,6 +48,17 @@ void BM_ShippedGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShippedGameFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond);
 
+// The anchor: clearing a surface of the same size, the least any frame costs.
+void BM_ClearFrame(benchmark::State& state) {
+  const auto height = static_cast<int>(state.range(0));
+  engine::SoftwareDrawSurface surface(height * 9 / 16, height);
+  for (auto _ : state) {
+    surface.Clear({0.11f, 0.08f, 0.11f, 1});
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_ClearFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

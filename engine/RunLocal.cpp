@@ -3,6 +3,8 @@
 #include <atomic>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "engine/EngineContext.h"
 
 namespace engine {
@@ -19,8 +21,8 @@ void* CurrentRunLocal(const RunLocalType& type) {
   return context ? context->runLocal.Get(type) : nullptr;
 }
 
-void NoEngineForRunLocal() {
-  throw std::logic_error("a run's state was asked for with no engine running; make the Engine first");
+void NoEngineForRunLocal(std::string_view typeName) {
+  throw std::logic_error(fmt::format("RunLocal<{}>: no engine is running; make the Engine first", typeName));
 }
 
 }  // namespace detail

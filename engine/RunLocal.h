@@ -12,7 +12,10 @@
 // destroyed in the reverse order of their making, after every object of the run is gone.
 // Main thread only.
 #include <cstddef>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -36,7 +39,7 @@ const RunLocalType& RunLocalTypeOf() {
 // The current engine's value of `type`, made on first use; null with no engine running (then
 // nothing is made).
 [[nodiscard]] void* CurrentRunLocal(const RunLocalType& type);
-[[noreturn]] void NoEngineForRunLocal();
+[[noreturn]] void NoEngineForRunLocal(std::string_view typeName);
 
 }  // namespace detail
 
@@ -55,11 +58,11 @@ class RunLocalValues {
   std::vector<const detail::RunLocalType*> _madeInOrder;  // destroyed in reverse
 };
 
-// The current engine's T; std::logic_error when no engine is running.
+// The current engine's T; std::logic_error naming T when no engine is running.
 template <class T>
 [[nodiscard]] T& RunLocal() {
   void* value = detail::CurrentRunLocal(detail::RunLocalTypeOf<T>());
-  if (!value) detail::NoEngineForRunLocal();
+  if (!value) detail::NoEngineForRunLocal(TypeShortName<T>());
   return *static_cast<T*>(value);
 }
 

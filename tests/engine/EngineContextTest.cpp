@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/RunLocal.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ScriptableObject.h"
 #include "engine/data/DataError.h"
@@ -34,6 +36,11 @@ namespace engine {
 namespace {
 
 class ContextProbe : public MonoBehaviour {};
+
+// State a layer above keeps in the run.
+struct RunCounter {
+  int value = 0;
+};
 
 // One piece of per-run state: how a run changes it, and whether a reader still sees the change.
 struct Change {
@@ -73,6 +80,9 @@ std::vector<Change> Changes() {
       {"stored key", [] { PlayerPrefs::SetInt("k", 1); }, [] { return PlayerPrefs::HasKey("k"); }},
       {"event system", [] { GameObject::Create("ES")->AddComponent<EventSystem>(); },
        [] { return EventSystem::current() != nullptr; }},
+      {"muted sound", [] { Audio::SetMuted(true); }, [] { return Audio::Muted(); }},
+      {"a layer's run state", [] { RunLocal<RunCounter>().value = 3; },
+       [] { return RunLocal<RunCounter>().value != 0; }},
   };
 }
 
@@ -149,6 +159,7 @@ TEST(EngineContextTest, WithoutAnEngineCallsThatHandBackAnObjectRaiseNamingTheCa
       {[] { Resources::AddInMemory("A", std::make_unique<ScriptableObject>()); }, "Resources.AddInMemory"},
       {[] { SceneManager::LoadScene("Scenes/A.json"); }, "SceneManager.LoadScene"},
       {[] { Engine::AddBeforeFirstSceneHook([] {}); }, "Engine::AddBeforeFirstSceneHook"},
+      {[] { (void)RunLocal<RunCounter>(); }, "RunLocal<RunCounter>"},
   };
   for (const Refused& r : cases) {
     try {

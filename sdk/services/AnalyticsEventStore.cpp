@@ -79,15 +79,23 @@ std::vector<std::string> ColumnsOf(sqlite3* db, const char* table, int& rc) {
 
 AnalyticsEventStore::AnalyticsEventStore(std::filesystem::path directory, Options options)
     : _file(directory / kFileName), _options(options) {
+  _writer = std::thread([this, directory = std::move(directory)] {
+    Open(directory);
+    WriterLoop();
+  });
+}
+
+void AnalyticsEventStore::Open(const std::filesystem::path& directory) {
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   std::string finding;
   Opened opened = ec ? Opened::Unavailable : TryOpen(finding);
   if (ec) finding = fmt::format("the folder {} cannot be created ({})", directory.string(), ec.message());
+  std::filesystem::path movedAside;
   if (opened == Opened::Damaged) {
     engine::MoveAsideResult moved = engine::MoveAsideDamaged(_file);
     if (moved.ok) {
-      _movedAside = moved.movedTo;
+      movedAside = moved.movedTo;
       engine::Log::ErrorF("The analytics file {} is unusable: {}. Moved it to {} and started a new one",
                           _file.string(), finding, moved.movedTo.string());
       opened = TryOpen(finding);
@@ -100,7 +108,39 @@ AnalyticsEventStore::AnalyticsEventStore(std::filesystem::path directory, Option
     engine::Log::ErrorF(
         "The analytics file {} cannot be used: {}. Analytics events of this session are not saved",
         _file.string(), finding);
-  _writer = std::thread([this] { WriterLoop(); });
+  {
+    std::lock_guard lock(_mutex);
+    _movedAside = std::move(movedAside);
+    _state = opened == Opened::Ok ? FileState::Open : FileState::Unavailable;
+    if (_state == FileState::Unavailable) {
+      _dropped += _pending.size();  // appended while it was being opened
+      _pending.clear();
+    }
+  }
+  _opened.notify_all();
+  _settled.notify_all();
+}
+
+void AnalyticsEventStore::WaitUntilOpened() const {
+  std::unique_lock lock(_mutex);
+  _opened.wait(lock, [&] { return _state != FileState::Opening; });
+}
+
+bool AnalyticsEventStore::IsOpen() const {
+  WaitUntilOpened();
+  std::lock_guard lock(_mutex);
+  return _state == FileState::Open;
+}
+
+int64_t AnalyticsEventStore::Session() const {
+  WaitUntilOpened();
+  std::lock_guard lock(_mutex);
+  return _session;
+}
+
+const std::filesystem::path& AnalyticsEventStore::MovedAsidePath() const {
+  WaitUntilOpened();  // written before the state, never after
+  return _movedAside;
 }
 
 AnalyticsEventStore::~AnalyticsEventStore() {
@@ -243,7 +283,7 @@ void AnalyticsEventStore::Append(AnalyticsEvent event) {
   {
     std::lock_guard lock(_mutex);
     ++_appended;
-    if (!_db) {
+    if (_state == FileState::Unavailable) {
       ++_dropped;
       return;  // said once, when the file could not be opened
     }
@@ -259,7 +299,8 @@ bool AnalyticsEventStore::Flush() {
   const uint64_t droppedBefore = _dropped;
   // Only an attempt begun after this call holds every event appended before it.
   const uint64_t attemptsBefore = _attempts;
-  if (!_db) return _written >= target;
+  _opened.wait(lock, [&] { return _state != FileState::Opening; });
+  if (_state == FileState::Unavailable) return _written >= target && _dropped == droppedBefore;
   _flushRequested = true;
   _wake.notify_one();
   _settled.wait(lock, [&] {

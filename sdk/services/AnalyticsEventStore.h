@@ -4,6 +4,9 @@
 // game time, name, and the parameters as a JSON object; every value bound as an SQL parameter; WAL,
 // the log kept from one session to the next (folded in when it grows, not at every close).
 //
+// The file is opened on the writer thread, so making the store costs its maker nothing on disk;
+// events appended meanwhile wait for it.
+//
 // Append costs the caller a lock and a move: a writer thread owned by the store commits the events
 // in batches, one transaction each, when enough have gathered, every `interval`, on Flush and at
 // destruction. A write that fails (a full disk) keeps its events to try again and is logged once;
@@ -60,15 +63,19 @@ class AnalyticsEventStore {
   // all of them are in the file.
   bool Flush();
 
-  [[nodiscard]] bool IsOpen() const { return _db != nullptr; }
-  [[nodiscard]] int64_t Session() const { return _session; }
+  // These three wait until the writer has opened the file (or given up on it).
+  [[nodiscard]] bool IsOpen() const;
+  [[nodiscard]] int64_t Session() const;
+  [[nodiscard]] const std::filesystem::path& MovedAsidePath() const;
   [[nodiscard]] const std::filesystem::path& FilePath() const { return _file; }
-  [[nodiscard]] const std::filesystem::path& MovedAsidePath() const { return _movedAside; }
   [[nodiscard]] uint64_t WrittenCount() const;
 
  private:
   enum class Opened { Ok, Damaged, Unavailable };
+  // The writer thread, first: opens the file (moving a damaged one aside) and says how it went.
+  void Open(const std::filesystem::path& directory);
   Opened TryOpen(std::string& finding);
+  void WaitUntilOpened() const;
   void Close();
   void WriterLoop();
   bool Write(const std::vector<AnalyticsEvent>& batch, std::string& error);  // writer thread
@@ -77,7 +84,7 @@ class AnalyticsEventStore {
   Options _options;
   std::filesystem::path _movedAside;
   int64_t _session = 0;
-  sqlite3* _db = nullptr;  // after construction, the writer thread's alone
+  sqlite3* _db = nullptr;  // the writer thread's alone
   sqlite3_stmt* _insert = nullptr;
   sqlite3_stmt* _begin = nullptr;
   sqlite3_stmt* _commit = nullptr;
@@ -92,6 +99,9 @@ class AnalyticsEventStore {
   uint64_t _dropped = 0;            // given up on
   uint64_t _attempts = 0;           // write attempts begun
   uint64_t _lastFailedAttempt = 0;  // the number of the last one that failed
+  // Until the writer has opened the file, events wait for it; if it cannot, they are dropped.
+  enum class FileState { Opening, Open, Unavailable } _state = FileState::Opening;
+  mutable std::condition_variable _opened;
   bool _flushRequested = false;
   bool _stopping = false;
   std::thread _writer;

@@ -160,6 +160,13 @@ int Run(const Options& options) {
     engine::Log::Error("digest: " + error);
     return 2;
   }
+  if (const std::filesystem::path assets =
+          options.assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR : options.assetsDir;
+      !std::filesystem::is_directory(assets)) {
+    engine::Log::ErrorF("digest: the assets folder {} is not a folder the game can read (--assets)",
+                        assets.string());
+    return 2;
+  }
   // A session that cannot be saved is refused before it starts, unless it was asked for.
   if (std::string why; !options.noSave && !UsableDataFolder(DataDir(options), why)) {
     engine::Log::ErrorF(

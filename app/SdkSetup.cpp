@@ -22,6 +22,7 @@ sdk::SimulationSetup SdkSetupFor(const Options& options, const std::filesystem::
   if (auto status = sdk::DependencyStatusFromName(options.dependencyStatus))
     setup.settings.dependencies.status = *status;
   setup.analyticsEnabled = !options.analyticsOff;
+  setup.readOnly = options.noSave;
   setup.remoteConfigSource = options.remoteConfig;
   if (!options.remoteConfig.empty() && !sdk::RemoteConfigFetcher::IsHttp(options.remoteConfig)) {
     std::error_code ec;

@@ -26,11 +26,12 @@ void InstallSimulations(const SimulationSetup& setup) {
   Services::SetAnalytics(std::make_shared<DiscardingAnalytics>());
   Services::SetRemoteConfig(std::make_shared<OfflineRemoteConfig>());
 #else
-  Services::SetAnalytics(std::make_shared<AnalyticsService>(
-      AnalyticsService::Options{setup.dataDir, setup.analyticsEnabled, AnalyticsEventStore::Options{}}));
+  Services::SetAnalytics(std::make_shared<AnalyticsService>(AnalyticsService::Options{
+      setup.dataDir, setup.analyticsEnabled && !setup.readOnly, AnalyticsEventStore::Options{}}));
   RemoteConfigService::Options remote;
   remote.source = setup.remoteConfigSource;
   remote.dataDir = setup.dataDir;
+  remote.readOnly = setup.readOnly;
   remote.timeout = setup.settings.remoteSource.timeout;
   Services::SetRemoteConfig(std::make_shared<RemoteConfigService>(std::move(remote)));
 #endif

@@ -19,6 +19,7 @@ struct SimulationSetup {
   AdViewer adViewer = AdViewer::Person;
   bool presentAds = true;
   bool analyticsEnabled = true;
+  bool readOnly = false;           // a session that saves nothing: no events kept, the remote state only read
   std::string remoteConfigSource;  // a JSON file or an http(s):// address; empty: none
 };
 

@@ -271,7 +271,7 @@ void RemoteConfigService::LoadState() {
 
 void RemoteConfigService::SaveState() {
   const std::filesystem::path file = StateFile();
-  if (file.empty()) return;
+  if (file.empty() || _options.readOnly) return;
   nlohmann::json state;
   {
     std::lock_guard lock(_stateMutex);

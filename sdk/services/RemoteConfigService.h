@@ -33,6 +33,7 @@ class RemoteConfigService final : public IRemoteConfig {
   struct Options {
     std::string source;                 // empty: none (every fetch fails)
     std::filesystem::path dataDir;      // where the state file lives; empty: nothing is kept
+    bool readOnly = false;              // the state file is read but never written
     double timeout = 5.0;               // seconds, see RemoteConfigFetcher
     std::function<double()> wallClock;  // seconds since the epoch; empty: the system clock
   };

@@ -132,6 +132,33 @@ TEST_F(RunFailureTest, AnOutputFileThatCannotBeWrittenIsFoundBeforeTheRun) {
   }
 }
 
+TEST_F(RunFailureTest, AnAssetsFolderThatIsNotOneIsNamedBeforeTheRun) {
+  const std::filesystem::path file = dir.Path() / "a-file";
+  engine::test::WriteBytes(file, "not a folder");
+  for (const std::filesystem::path& bad : {dir.Path() / "missing", file}) {
+    SCOPED_TRACE(bad.string());
+    log->Clear();
+    digest::app::Options o = Headless();
+    o.assetsDir = bad.string();
+    EXPECT_EQ(digest::app::Run(o), 2);
+    EXPECT_TRUE(log->Contains(engine::LogSeverity::Error,
+                              fmt::format("digest: the assets folder {} is not a folder", bad.string())));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "save")) << "the run started before the check";
+  }
+}
+
+TEST_F(RunFailureTest, ARunThatSavesNothingLeavesNothingInTheDataFolder) {
+  digest::app::Options o = Headless();
+  o.noSave = true;
+  ASSERT_EQ(digest::app::Run(o), 0);
+  const std::filesystem::path save = dir.Path() / "save";
+  std::vector<std::string> written;
+  if (std::filesystem::exists(save))
+    for (const auto& entry : std::filesystem::directory_iterator(save))
+      written.push_back(entry.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{}) << "no store, analytics or remote state is written";
+}
+
 TEST(RunExitCodeTest, AnImpossibleWindowIsAUsageErrorNotACrash) {
   std::vector<std::string> args = {"digest", "--window", "100000x100000", "--screenshot", "x.png"};
   std::vector<char*> argv;

@@ -133,15 +133,15 @@ TEST(PacingTest, RunsOfTheExecutableMakeTheTableTheCsvAndTheSvg) {
 TEST(PacingTest, AFailingRunFailsThePacingAndIsNamed) {
   testsupport::TempDir dir;
   Options o = PacingOptions(dir.Path() / "pacing");
-  o.assetsDir = (dir.Path() / "no-assets").string();  // every run's start-up fails
+  o.assetsDir = (dir.Path() / "no-assets").string();  // every run is refused at its start
   engine::ScopedLogCapture log;
   testing::internal::CaptureStdout();
   int code = RunPacing(o, DIGEST_EXECUTABLE);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 1);
-  EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "pacing run seed 1: the run exited with 1"));
+  EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "pacing run seed 1: the run exited with 2"));
   // The run's own words come along.
-  EXPECT_TRUE(log->Contains("start-up failed"));
+  EXPECT_TRUE(log->Contains("the assets folder"));
   testing::internal::CaptureStdout();
   EXPECT_EQ(RunPacing(PacingOptions(dir.Path() / "other"), dir.Path() / "no-such-program"), 1);
   testing::internal::GetCapturedStdout();

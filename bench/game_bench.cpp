@@ -1,7 +1,8 @@
 // Cost of the digestion core: one track's frame with 1,000 foods between checkpoints (no payouts),
-// and one payout from a food passing its checkpoint to the stored balance (spawner, pop-up, event,
-// score manager, label, store write). A counting operator new shows the payout allocates nothing
-// once the pop-up pool is warm. No log sink is attached, as in a release build without a console.
+// the whole engine frame against the number of foods, and one payout from a food passing its checkpoint to
+// the stored balance (spawner, pop-up, event, score manager, label, store write). A counting operator new
+// shows the payout allocates nothing once the pop-up pool is warm. No log sink is attached, as in a release
+// build without a console.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/AllocationCounter.h"
@@ -123,6 +124,29 @@ void BM_TrackFrameWith1000Foods(benchmark::State& state) {
       benchmark::Counter(kFoods, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TrackFrameWith1000Foods);
+
+// A whole engine frame (every behaviour's Update, routines, tweens, the store) against the number
+// of foods on the track, none of them paying: per_food is the frame's time over its foods, and
+// Arg(0) is the frame without any.
+void BM_EngineStepWithFoods(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Game game;
+  game.AddFoods(count);
+  // Spread between the first two checkpoints and held there (a frame still moves each by 0).
+  game.bowel->bowelFoodSpeed = 0;
+  for (size_t i = 0; i < game.bowel->foods.size(); ++i) {
+    game.bowel->foods[i]->SetPosition(0.25f + 0.2f * static_cast<float>(i) / static_cast<float>(count));
+    game.bowel->foods[i]->nextCheckPointIndex = 1;
+  }
+  const int before = game.scores->ScoreCount();
+  for (auto _ : state) game.engine().Step(1.0f / 60);
+  if (game.scores->ScoreCount() != before || game.bowel->foods.size() != static_cast<size_t>(count))
+    state.SkipWithError("a food paid or left");
+  if (count > 0)
+    state.counters["per_food"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineStepWithFoods)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_PayoutFromCheckPointToStoredBalance(benchmark::State& state) {
   constexpr size_t kPoolSize = 256;

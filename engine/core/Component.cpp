@@ -14,6 +14,7 @@ Transform* Component::transform() const {
 void Behaviour::SetEnabled(bool value) {
   if (_enabled == value) return;
   _enabled = value;
+  GameObject::NoteArrangementChanged();
   OnEnabledChanged(value);
   auto* mb = dynamic_cast<MonoBehaviour*>(this);
   ObjectWorld* world = ObjectWorld::Current();
@@ -23,6 +24,12 @@ void Behaviour::SetEnabled(bool value) {
     world->NotifyActivated(mb);
   else
     world->NotifyDeactivated(mb);
+}
+
+void Behaviour::SetEnabledSilently(bool value) {
+  if (_enabled == value) return;
+  _enabled = value;
+  GameObject::NoteArrangementChanged();
 }
 
 bool Behaviour::isActiveAndEnabled() const {

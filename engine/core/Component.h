@@ -37,7 +37,7 @@ class Behaviour : public Component {
 
  protected:
   // The enabled state as read from data, before any lifecycle runs.
-  void SetEnabledSilently(bool value) { _enabled = value; }
+  void SetEnabledSilently(bool value);
   virtual void OnEnabledChanged(bool) {}
 
  private:

@@ -11,6 +11,7 @@
 namespace engine {
 namespace {
 std::atomic<uint64_t> g_hierarchyVersion{1};
+std::atomic<uint64_t> g_arrangementVersion{1};
 }  // namespace
 
 uint64_t GameObject::HierarchyVersion() {
@@ -18,6 +19,13 @@ uint64_t GameObject::HierarchyVersion() {
 }
 void GameObject::NoteHierarchyChanged() {
   g_hierarchyVersion.fetch_add(1, std::memory_order_relaxed);
+  NoteArrangementChanged();
+}
+uint64_t GameObject::ArrangementVersion() {
+  return g_arrangementVersion.load(std::memory_order_relaxed);
+}
+void GameObject::NoteArrangementChanged() {
+  g_arrangementVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
 GameObject::GameObject() {
@@ -108,6 +116,7 @@ void GameObject::OnParentChanged() {
   Transform* parent = _transform->parent();
   SceneData* target = parent ? parent->gameObject()->_scene : nullptr;
   if (target && target != _scene) MoveHierarchyTo(*target);
+  NoteArrangementChanged();  // the children's order changed
   RefreshHierarchyActive();
 }
 
@@ -134,6 +143,7 @@ void GameObject::RefreshHierarchyActive() {
   bool now = _activeSelf && (!parent || parent->gameObject()->_activeInHierarchy);
   if (now == _activeInHierarchy) return;
   _activeInHierarchy = now;
+  NoteArrangementChanged();
   ObjectWorld* world = ObjectWorld::Current();
   if (world && !world->LifecycleSuspended()) {
     // Index loop: a callback may add components to this object.

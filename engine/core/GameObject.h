@@ -75,6 +75,14 @@ class GameObject final : public Object {
   // detached: what a cached list of found components compares to know it is still whole.
   [[nodiscard]] static uint64_t HierarchyVersion();
   static void NoteHierarchyChanged();
+  // Moves on with HierarchyVersion and whenever an object is re-parented or changes activation in
+  // the hierarchy, a behaviour is enabled or disabled, a scene finishes loading, or a component
+  // notes a change of how it is arranged or shown (a canvas's order, a canvas group's switches):
+  // what a list built from the scenes' arrangement (the interface's element list) compares to know
+  // it is still what a new build would give. Layout values a list reads directly are its own to
+  // compare.
+  [[nodiscard]] static uint64_t ArrangementVersion();
+  static void NoteArrangementChanged();
 
   // Engine-internal: moves the records of this object and everything below it into `target`
   // (a hierarchy lives in one scene).

@@ -295,6 +295,7 @@ void SceneManager::ProcessPending() {
     }
     if (engine) engine->ResumeLifecycle();
     data->loaded = true;
+    GameObject::NoteArrangementChanged();  // its objects are now among the loaded scenes'
     if (load.mode == LoadSceneMode::Single || !Data(state.activeHandle) || !Data(state.activeHandle)->loaded)
       state.activeHandle = data->handle;
     if (ok && engine) {

@@ -11,6 +11,12 @@ void Canvas::DescribeFields(Fields<Canvas>& f) {
       [](Canvas& c, int order) { c.SetSortingOrder(order); });
 }
 
+void Canvas::SetSortingOrder(int order) {
+  if (order == _sortingOrder) return;
+  _sortingOrder = order;
+  GameObject::NoteArrangementChanged();  // the drawing order of the interface
+}
+
 bool Canvas::isRootCanvas() const {
   if (!gameObject()) return true;
   for (Transform* t = gameObject()->transform()->parent(); t; t = t->parent())

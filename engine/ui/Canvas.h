@@ -11,7 +11,7 @@ namespace engine {
 class Canvas : public MonoBehaviour {
  public:
   [[nodiscard]] int sortingOrder() const { return _sortingOrder; }
-  void SetSortingOrder(int order) { _sortingOrder = order; }
+  void SetSortingOrder(int order);
 
   // True when no ancestor object carries a Canvas.
   [[nodiscard]] bool isRootCanvas() const;

@@ -20,8 +20,24 @@ void CanvasGroup::DescribeFields(Fields<CanvasGroup>& f) {
           [](CanvasGroup& g, bool v) { g.SetBlocksRaycasts(v); });
 }
 
+// Each switch is part of the interface's element list (GameObject::ArrangementVersion).
 void CanvasGroup::SetAlpha(float alpha) {
-  _alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+  const float value = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+  if (value == _alpha) return;
+  _alpha = value;
+  GameObject::NoteArrangementChanged();
+}
+
+void CanvasGroup::SetInteractable(bool value) {
+  if (value == _interactable) return;
+  _interactable = value;
+  GameObject::NoteArrangementChanged();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool value) {
+  if (value == _blocksRaycasts) return;
+  _blocksRaycasts = value;
+  GameObject::NoteArrangementChanged();
 }
 
 CanvasGroup::Effect CanvasGroup::Apply(Effect outer) const {
@@ -34,7 +50,7 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* object) {
   for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
     for (const auto& c : t->gameObject()->Components())
       if (c->IsAlive())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) effect = g->Apply(effect);
+        if (auto* g = FastCast<const CanvasGroup>(c.get())) effect = g->Apply(effect);
   }
   return effect;
 }

@@ -17,9 +17,9 @@ class CanvasGroup : public MonoBehaviour {
   // Clamped to 0..1; a value that is not a number counts as 0.
   void SetAlpha(float alpha);
   [[nodiscard]] bool interactable() const { return _interactable; }
-  void SetInteractable(bool value) { _interactable = value; }
+  void SetInteractable(bool value);
   [[nodiscard]] bool blocksRaycasts() const { return _blocksRaycasts; }
-  void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; }
+  void SetBlocksRaycasts(bool value);
 
   // The combination of every enabled group on `object` and its ancestors.
   struct Effect {

@@ -46,7 +46,7 @@ void UiDrawer::Draw(IDrawSurface& surface) {
 void UiDrawer::Draw(IDrawSurface& surface, const UiScaler& scaler) {
   // The engine's list of this frame when it draws; drawing at any other time builds its own.
   const UiElementList* shared = UiElementList::ForDrawing();
-  if (!shared) _elements.Build();
+  if (!shared) _elements.Refresh();
   const UiElementList& list = shared ? *shared : _elements;
   _tints.clear();
   for (const UiElement& e : list.Elements())

@@ -1,6 +1,7 @@
 #include "engine/ui/UiElementList.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/EngineContext.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +21,7 @@ template <typename T>
 T* Enabled(const GameObject* object) {
   for (const auto& c : object->Components())
     if (c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+      if (auto* t = FastCast<T>(c.get()); t && t->enabled()) return t;
   return nullptr;
 }
 
@@ -33,15 +34,27 @@ bool CoversForPointers(const GameObject* object) {
 
 }  // namespace
 
+UiElementList::LayoutValues UiElementList::LayoutOf(const UiRect& rect) {
+  const Vector3 scale = rect.transform() ? rect.transform()->localScale() : Vector3::One();
+  return {rect.anchorMin,        rect.anchorMax, rect.pivot,
+          rect.anchoredPosition, rect.sizeDelta, {scale.x, scale.y}};
+}
+
 void UiElementList::Build() {
+  ++_builds;
+  _arrangementVersion = GameObject::ArrangementVersion();
   _elements.clear();
+  _layouts.clear();
   _roots.clear();
-  for (SceneData* scene : SceneManager::LoadedScenes(true))
+  for (size_t i = 0, n = SceneManager::LoadedSceneSlots(); i < n; ++i) {
+    SceneData* scene = SceneManager::LoadedSceneSlot(i);
+    if (!scene) continue;
     for (const auto& object : scene->objects) {
       if (!object->IsAlive() || !object->activeInHierarchy()) continue;
       if (auto* canvas = Enabled<Canvas>(object.get()); canvas && canvas->isRootCanvas())
         _roots.push_back(canvas);
     }
+  }
   std::stable_sort(_roots.begin(), _roots.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
   for (Canvas* root : _roots) {
@@ -50,6 +63,20 @@ void UiElementList::Build() {
     CanvasGroup::Effect outer = above ? CanvasGroup::EffectOn(above->gameObject()) : CanvasGroup::Effect{};
     Visit(root->gameObject(), UiRect::RootFrame(), outer, root, true);
   }
+  for (const UiElement& e : _elements) _layouts.push_back(LayoutOf(*e.rect));
+}
+
+bool UiElementList::StillCurrent() const {
+  if (_arrangementVersion == 0 || _arrangementVersion != GameObject::ArrangementVersion()) return false;
+  for (size_t i = 0; i < _elements.size(); ++i) {
+    const LayoutValues now = LayoutOf(*_elements[i].rect);
+    if (std::memcmp(&now, &_layouts[i], sizeof now) != 0) return false;
+  }
+  return true;
+}
+
+void UiElementList::Refresh() {
+  if (!StillCurrent()) Build();
 }
 
 void UiElementList::Visit(GameObject* object, const UiRect::Frame& parentFrame, CanvasGroup::Effect group,
@@ -84,7 +111,7 @@ void UiElementList::BuildForDrawing() {
   EngineContext* context = CurrentContext();
   if (!context) return;
   UiState& s = context->ui;
-  s.elements.Build();
+  s.elements.Refresh();
   s.elementsDrawnAt = Time::FrameCount();
   s.elementsCurrent = true;
 }

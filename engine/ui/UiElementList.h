@@ -8,14 +8,22 @@
 // and objects under an effective canvas-group alpha of 0. Objects without a UiRect are not listed
 // but their children are (laid out in the nearest listed ancestor's rectangle).
 //
-// The list holds plain pointers: rebuild it after objects are created or destroyed. Build keeps
-// its buffers, so a steady interface stops allocating. Main thread only.
+// The list holds plain pointers, valid until the arrangement changes. Refresh builds it again
+// only when a build would give another list: when GameObject::ArrangementVersion moved (objects
+// made, destroyed, re-parented, activated; behaviours enabled; canvas orders and group switches
+// set), or a listed control's layout values (its UiRect's fields, its Transform's scale) differ
+// from those it was built with (the reference area is fixed; the screen's size only maps pointers
+// into it). What a control
+// draws and whether it takes pointers (texts, raycast targets, a button's own switches) is read
+// when drawing and hit-testing, not kept. Build keeps its buffers, so a steady interface stops
+// allocating. Main thread only.
 //
-// One list per frame serves the drawer and the input router (LastDrawn): the engine builds it
-// once, after the frame's changes and right before it draws; the drawer draws it, and the next
+// One list serves the drawer and the input router (LastDrawn): the engine refreshes it once per
+// frame, after the frame's changes and right before it draws; the drawer draws it, and the next
 // frame's pointer events are hit-tested against it, so a tap goes to what the player saw. Without
 // a drawn frame (no renderer, or a test that builds controls and routes at once) the router builds
-// one itself, once per routing.
+// one itself, refreshed at each routing.
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -37,9 +45,14 @@ struct UiElement {
 
 class UiElementList {
  public:
+  // Builds the list from the loaded scenes as they are now.
   void Build();
+  // Builds it unless it is still what Build would give (see above): one build per change.
+  void Refresh();
+  // Builds so far (tests and benchmarks).
+  [[nodiscard]] uint64_t BuildCount() const { return _builds; }
 
-  // The engine, once per frame before it draws: builds the running engine's shared list.
+  // The engine, once per frame before it draws: refreshes the running engine's shared list.
   static void BuildForDrawing();
   // The engine, when the frame's logic begins (after the input step): the drawn list is stale.
   static void ForgetDrawn();
@@ -63,8 +76,19 @@ class UiElementList {
   void Visit(GameObject* object, const UiRect::Frame& parentFrame, CanvasGroup::Effect group, Canvas* canvas,
              bool isCanvasRoot);
 
+  [[nodiscard]] bool StillCurrent() const;
+
+  // What a listed control's rectangle was computed from; compared bit for bit.
+  struct LayoutValues {
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+  };
+  [[nodiscard]] static LayoutValues LayoutOf(const UiRect& rect);
+
   std::vector<UiElement> _elements;
+  std::vector<LayoutValues> _layouts;  // one per element
   std::vector<Canvas*> _roots;
+  uint64_t _arrangementVersion = 0;  // GameObject::ArrangementVersion at the last build; 0: none
+  uint64_t _builds = 0;
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ PointerEventData MakeData(const Press& press, int pointerId, Vector2 position) {
 // What the player saw: the list drawn last, or, without one, the interface as it is now.
 const UiElementList& ListForInput(UiState& s) {
   if (const UiElementList* drawn = UiElementList::LastDrawn()) return *drawn;
-  s.routed.Build();
+  s.routed.Refresh();
   return s.routed;
 }
 

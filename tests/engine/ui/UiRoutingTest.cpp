@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/app/Screen.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -393,6 +396,215 @@ TEST_F(UiRoutingTest, TapsGoToTheInterfaceAsItWasLastDrawn) {
   Input::InjectPointerUp(0, {200, 200});
   Frames(1);
   EXPECT_EQ(clicks, (Clicks{"Seen", "Unseen"})) << "without drawing, the interface as it is now";
+}
+
+// The list is kept between routings and drawings and built again only after a change: every change
+// that moves, shows, hides, stacks or makes a control is seen by the very next tap, whether the
+// router builds its own list or hit-tests the drawn one.
+class UiListFreshnessTest : public UiRoutingTest, public ::testing::WithParamInterface<bool> {
+ public:  // for the cases' functions
+  using UiRoutingTest::clicks;
+  using UiRoutingTest::MakeButton;
+  // A top-level canvas, destroyed after the case.
+  GameObject* Canvas(const char* name, int order) {
+    roots.push_back(MakeCanvas(name, order));
+    return roots.back();
+  }
+  // One tap at {100, 100} (pixels and reference units match at the default screen): what it
+  // clicked, or "" for nothing.
+  std::string TapAndSee(bool drawn) {
+    const size_t before = clicks.size();
+    Input::InjectPointerDown(0, {100, 100});
+    Input::InjectPointerUp(0, {100, 100});
+    if (drawn)
+      Frames(1);
+    else
+      RouteFrame();
+    return clicks.size() > before ? clicks.back() : std::string();
+  }
+  std::vector<GameObject*> roots;
+};
+
+TEST_P(UiListFreshnessTest, EveryChangeIsSeenByTheNextTap) {
+  const bool drawn = GetParam();
+  ListRecordingRenderer renderer;
+  if (drawn) engine->SetRenderer(&renderer);
+  using T = UiListFreshnessTest;
+  // Each case adds B (or what holds it) beside A, which covers the tap from a canvas of order 0;
+  // `before` and `after` are what the taps before and after the change click.
+  struct Case {
+    const char* name;
+    std::function<GameObject*(T& t, GameObject* canvas)> arrange;
+    std::function<void(T& t, GameObject* b, GameObject* canvas)> change;
+    const char* before;
+    const char* after;
+  };
+  auto button = [](T& t, GameObject* parent, Rect r) { return t.MakeButton("B", parent, r)->gameObject(); };
+  const std::vector<Case> cases = {
+      {"shown",
+       [&](T& t, GameObject* c) {
+         GameObject* b = button(t, c, {0, 0, 200, 200});
+         b->SetActive(false);
+         return b;
+       },
+       [](T&, GameObject* b, GameObject*) { b->SetActive(true); }, "A", "B"},
+      {"hidden",
+       [&](T& t, GameObject* c) {
+         return button(t, c, {0, 0, 200, 200});
+       },
+       [](T&, GameObject* b, GameObject*) { b->SetActive(false); }, "B", "A"},
+      {"parent hidden",
+       [&](T& t, GameObject* c) {
+         GameObject* panel = MakeControl("Panel", c, {0, 0, 1080, 1920});
+         button(t, panel, {0, 0, 200, 200});
+         return panel;
+       },
+       [](T&, GameObject* panel, GameObject*) { panel->SetActive(false); }, "B", "A"},
+      {"moved",
+       [&](T& t, GameObject* c) {
+         return button(t, c, {600, 600, 200, 200});
+       },
+       [](T&, GameObject* b, GameObject*) {
+         b->GetComponent<UiRect>()->anchoredPosition = {50, 50};
+       },
+       "A", "B"},
+      {"resized",
+       [&](T& t, GameObject* c) {
+         return button(t, c, {50, 50, 10, 10});
+       },
+       [](T&, GameObject* b, GameObject*) {
+         b->GetComponent<UiRect>()->sizeDelta = {100, 100};
+       },
+       "A", "B"},
+      {"scaled",
+       [&](T& t, GameObject* c) {
+         return button(t, c, {50, 50, 10, 10});
+       },
+       [](T&, GameObject* b, GameObject*) {
+         b->transform()->SetLocalScale({10, 10, 1});
+       },
+       "A", "B"},
+      {"parent moved",
+       [&](T& t, GameObject* c) {
+         GameObject* panel = MakeControl("Panel", c, {600, 600, 300, 300});
+         button(t, panel, {0, 0, 200, 200});
+         return panel;
+       },
+       [](T&, GameObject* panel, GameObject*) {
+         panel->GetComponent<UiRect>()->anchoredPosition = {0, 0};
+       },
+       "A", "B"},
+      {"re-parented on top",
+       [&](T& t, GameObject*) {
+         return button(t, t.Canvas("Back", -1), {0, 0, 200, 200});
+       },
+       [](T&, GameObject* b, GameObject* c) { b->transform()->SetParent(c->transform(), false); }, "A", "B"},
+      {"destroyed",
+       [&](T& t, GameObject* c) {
+         return button(t, c, {0, 0, 200, 200});
+       },
+       [](T&, GameObject* b, GameObject*) { DestroyImmediate(b); }, "B", "A"},
+      {"canvas raised",
+       [&](T& t, GameObject*) {
+         GameObject* back = t.Canvas("Back", -1);
+         button(t, back, {0, 0, 200, 200});
+         return back;
+       },
+       [](T&, GameObject* back, GameObject*) { back->GetComponent<engine::Canvas>()->SetSortingOrder(9); },
+       "A", "B"},
+      {"canvas switched off",
+       [&](T& t, GameObject*) {
+         GameObject* over = t.Canvas("Over", 5);
+         button(t, over, {0, 0, 200, 200});
+         return over;
+       },
+       [](T&, GameObject* over, GameObject*) { over->GetComponent<engine::Canvas>()->SetEnabled(false); },
+       "B", "A"},
+      {"faded out",
+       [&](T& t, GameObject* c) {
+         GameObject* b = button(t, c, {0, 0, 200, 200});
+         b->AddComponent<CanvasGroup>();
+         return b;
+       },
+       [](T&, GameObject* b, GameObject*) { b->GetComponent<CanvasGroup>()->SetAlpha(0.0f); }, "B", "A"},
+      {"lets pointers through",
+       [&](T& t, GameObject* c) {
+         GameObject* b = button(t, c, {0, 0, 200, 200});
+         b->AddComponent<CanvasGroup>();
+         return b;
+       },
+       [](T&, GameObject* b, GameObject*) { b->GetComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, "B",
+       "A"},
+      {"no longer a target",
+       [](T&, GameObject* c) {
+         GameObject* b = MakeControl("B", c, {0, 0, 200, 200});
+         b->AddComponent<Image>();  // covers, takes nothing
+         return b;
+       },
+       [](T&, GameObject* b, GameObject*) { b->GetComponent<Image>()->SetRaycastTarget(false); }, "", "A"},
+      {"became a button",
+       [](T&, GameObject* c) {
+         GameObject* b = MakeControl("B", c, {0, 0, 200, 200});
+         b->AddComponent<Image>()->SetRaycastTarget(false);
+         return b;
+       },
+       [](T& t, GameObject* b, GameObject*) {
+         b->AddComponent<Button>()->onClick.AddListener([&t] { t.clicks.push_back("B"); });
+       },
+       "A", "B"},
+      {"button switched off",
+       [&](T& t, GameObject* c) {
+         GameObject* b = button(t, c, {0, 0, 200, 200});
+         b->GetComponent<Image>()->SetRaycastTarget(false);
+         return b;
+       },
+       [](T&, GameObject* b, GameObject*) { b->GetComponent<Button>()->SetEnabled(false); }, "B", "A"},
+      {"screen widened",  // the tap lands in the letterbox's bar
+       [&](T& t, GameObject* c) {
+         return button(t, c, {0, 0, 200, 200});
+       },
+       [](T&, GameObject*, GameObject*) { Screen::SetWidth(2160); }, "B", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen::SetWidth(1080);
+    Screen::SetHeight(1920);
+    GameObject* canvas = Canvas("Canvas", 0);
+    MakeButton("A", canvas, {0, 0, 500, 500});
+    GameObject* b = c.arrange(*this, canvas);
+    if (drawn) Frames(1);
+    EXPECT_EQ(TapAndSee(drawn), c.before);
+    c.change(*this, b, canvas);
+    if (drawn) Frames(1);  // drawn with the change; the next frame's tap goes to what was drawn
+    EXPECT_EQ(TapAndSee(drawn), c.after);
+    for (GameObject* root : roots) DestroyImmediate(root);
+    roots.clear();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RoutedAndDrawn, UiListFreshnessTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Drawn" : "Routed"; });
+
+// One build per change: frames and taps over an unchanged interface reuse the list.
+TEST_F(UiRoutingTest, AnUnchangedInterfaceIsBuiltOnce) {
+  ListRecordingRenderer renderer;
+  engine->SetRenderer(&renderer);
+  GameObject* canvas = MakeCanvas();
+  Button* button = MakeButton("Button", canvas, {0, 0, 200, 200});
+  Frames(1);
+  const UiElementList* list = UiElementList::LastDrawn();
+  ASSERT_NE(list, nullptr);
+  const uint64_t builds = list->BuildCount();
+  for (int i = 0; i < 10; ++i) {
+    Input::InjectPointerDown(0, {100, 100});
+    Input::InjectPointerUp(0, {100, 100});
+    Frames(1);
+  }
+  EXPECT_EQ(clicks.size(), 10u);
+  EXPECT_EQ(list->BuildCount(), builds);
+  button->GetComponent<UiRect>()->anchoredPosition = {10, 10};
+  Frames(3);
+  EXPECT_EQ(list->BuildCount(), builds + 1);
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ class EventBus {
   // count is read once, so listeners added meanwhile wait for the next emission; each step reads
   // the list as it is now (no copy is made). A listener's exception ends the emission.
   static void Emit(engine::Object* sender, TEvent e) {
-    MaybeLogEmit(sender, e);
+    // The configuration as kept by the module; anything but a quiet emission takes the full look-up.
+    if (!EventBusConfigModule::EmitsQuietly()) [[unlikely]]
+      MaybeLogEmit(sender, e);
     for (size_t index = Listeners.size(); index-- > 0;) {
       const EventListener<TEvent>* entries = Listeners.data();
       size_t count = Listeners.size();

@@ -24,12 +24,33 @@ class EventBusConfigModule final : public ModuleManagement::SingletonModule<Even
   [[nodiscard]] bool LogRemoveListener() const { return _logRemoveListener; }
 
   // Switches emission tracing on or off after the stored data is loaded (a command-line switch).
-  void SetLogEmit(bool value) { _logEmit = value; }
+  void SetLogEmit(bool value);
   void SetLogArguments(bool value) { _logArguments = value; }
+
+  // What an emission needs of the configuration, kept so that Emit reads one flag instead of
+  // looking the module up: true while a live module is registered and LogEmit is off. It follows
+  // the registration, SetLogEmit, the stored data and the module's destruction; false sends the
+  // emission through the full look-up (which raises without a module, or logs).
+  [[nodiscard]] static bool EmitsQuietly() { return _emitsQuietly; }
+
+  // Test-only, as SingletonModule's: forgets the registered instance.
+  static void ResetInstanceForTests();
 
   static void DescribeFields(engine::Fields<EventBusConfigModule>& f);
 
+ protected:
+  // Registered: from now on its switches are what emissions read.
+  void Init() override;
+
  private:
+  // Sets _emitsQuietly from the registered module as it is now.
+  static void RefreshEmission();
+  // The receiver-gone hook: the registered module's destruction stops quiet emission.
+  static void OnObjectGone(const engine::Object* destroyed);
+
+  inline static bool _emitsQuietly = false;
+  inline static const engine::Object* _registered = nullptr;  // the module _emitsQuietly was read from
+
   // Written when the stored data is loaded, and by the setters above.
   bool _logEmit = true;
   bool _logArguments = false;

@@ -243,6 +243,7 @@ void Engine::NotifyActivated(MonoBehaviour* mb) {
   if (!mb->IsAlive()) return;
   if (!mb->_awoken) {
     mb->_awoken = true;
+    GameObject::NoteArrangementChanged();  // it may be due to start
     SafeCall(mb, "Awake", [mb] { mb->Awake(); });
   }
   if (!mb->IsAlive() || !mb->enabled() || mb->_enableNotified) return;
@@ -279,6 +280,10 @@ void Engine::ReportCallbackError(MonoBehaviour* mb, const char* what, const std:
 }
 
 void Engine::RunStarts() {
+  // Read before the pass: what its Start calls change makes the next pass a full one.
+  const uint64_t version = GameObject::ArrangementVersion();
+  if (version == _startsCheckedAt) return;
+  _startsCheckedAt = version;
   for (size_t i = 0; i < _unstarted.size(); ++i) {
     MonoBehaviour* mb = _unstarted[i].Get();
     if (!mb || mb->_started || !mb->_awoken || !mb->isActiveAndEnabled()) continue;
@@ -310,6 +315,8 @@ void Engine::RunEndOfFrameDestruction() {
 }
 
 void Engine::CompactBehaviourLists() {
+  if (GameObject::HierarchyVersion() == _compactedAt) return;
+  _compactedAt = GameObject::HierarchyVersion();
   auto dead = [](const Ref<MonoBehaviour>& r) { return !r; };
   _updaters.erase(std::remove_if(_updaters.begin(), _updaters.end(), dead), _updaters.end());
   _all.erase(std::remove_if(_all.begin(), _all.end(), dead), _all.end());

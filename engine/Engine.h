@@ -138,6 +138,12 @@ class Engine final : public ObjectWorld {
   std::vector<Ref<MonoBehaviour>> _unstarted;
   std::vector<Ref<MonoBehaviour>> _updaters;
   std::vector<Ref<MonoBehaviour>> _all;
+  // GameObject::ArrangementVersion at the last pass over _unstarted: a behaviour becomes due to
+  // start only through a change that moves it (made, awoken, activated, enabled), so an equal
+  // version means the pass would start nothing.
+  uint64_t _startsCheckedAt = 0;
+  // GameObject::HierarchyVersion at the last compaction: destruction moves it.
+  uint64_t _compactedAt = 0;
   std::vector<Ref<Object>> _pendingDestroy;
   std::vector<std::unique_ptr<Object>> _graveyard;
   int _suspendLifecycle = 0;

@@ -290,6 +290,28 @@ TEST_F(EventBusTest, LogsTrafficAsConfigured) {
   }
 }
 
+// Emission keeps what it needs of the configuration rather than looking it up each time: a switch
+// set later, stored data read into the registered module and the module's destruction all reach
+// the very next emission.
+TEST_F(EventBusTest, EmissionFollowsTheConfigurationAsItChanges) {
+  EventBusConfigModule& config = RegisterBusConfig(R"({"LogEmit": false})");
+  auto emissionEntries = [] {
+    engine::ScopedLogCapture log;
+    PingBus::Emit(nullptr, PingEvent{1});
+    return log->Entries().size();
+  };
+  EXPECT_EQ(emissionEntries(), 0u);
+  config.SetLogEmit(true);
+  EXPECT_EQ(emissionEntries(), 1u);
+  config.SetLogEmit(false);
+  EXPECT_EQ(emissionEntries(), 0u);
+  framework_test::ApplyStoredFields(config, R"({"LogEmit": true})");
+  EXPECT_EQ(emissionEntries(), 1u);
+  framework_test::ApplyStoredFields(config, R"({"LogEmit": false})");
+  config.MarkDestroyed();
+  EXPECT_THROW(PingBus::Emit(nullptr, PingEvent{1}), KeldraCommonException);
+}
+
 TEST_F(EventBusTest, EmissionEntryWithArgumentsAddsTheMemberSummary) {
   RegisterBusConfig(R"({"LogArguments": true})");
   engine::ScopedLogCapture log;

@@ -11,6 +11,7 @@ StoreWriter::~StoreWriter() {
   Wait();
   _state.store(kStop, std::memory_order_release);
   _state.notify_all();
+  Hurry();
   _thread.join();
 }
 
@@ -31,7 +32,13 @@ StoreBatch* StoreWriter::TakeFinished(StoreCommitResult& result) {
   return done;
 }
 
+void StoreWriter::Hurry() const {
+  { std::lock_guard lock(_pause); }  // the writer either sees the new state or is waiting: then woken
+  _pauseEnds.notify_all();
+}
+
 void StoreWriter::Wait() const {
+  if (_state.load(std::memory_order_acquire) == kWriting) Hurry();
   for (int state = _state.load(std::memory_order_acquire); state == kWriting;
        state = _state.load(std::memory_order_acquire))
     _state.wait(state, std::memory_order_acquire);
@@ -41,8 +48,15 @@ void StoreWriter::Loop() {
   for (;;) {
     int state = _state.load(std::memory_order_acquire);
     const auto dozeAt = std::chrono::steady_clock::now() + kDozeAfter;
+    auto work = [this] {
+      const int now = _state.load(std::memory_order_acquire);
+      return now == kWriting || now == kStop;
+    };
     while (state != kWriting && state != kStop && std::chrono::steady_clock::now() < dozeAt) {
-      std::this_thread::sleep_for(kPollEvery);
+      {
+        std::unique_lock lock(_pause);
+        _pauseEnds.wait_for(lock, kPollEvery, work);
+      }
       state = _state.load(std::memory_order_acquire);
     }
     if (state != kWriting && state != kStop) {

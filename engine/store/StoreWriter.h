@@ -7,9 +7,12 @@
 // Waking a sleeping thread costs the waker a system call and, on a virtual machine, several
 // microseconds; so between batches the writer looks for the next one every kPollEvery by itself,
 // and only after kDozeAfter without one does it sleep until woken. A hand-over is then one atomic
-// store, and a batch waits at most kPollEvery before its commit starts (a frame is 16 ms).
+// store, and a batch waits at most kPollEvery before its commit starts (a frame is 16 ms). A caller
+// that is about to block on the writer (a save, quitting) cuts its pause between looks short.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -44,10 +47,14 @@ class StoreWriter {
  private:
   enum State : int { kIdle, kWriting, kDone, kStop };
   void Loop();
+  // Ends the writer's pause between looks now (a system call: only where the caller blocks anyway).
+  void Hurry() const;
 
   StoreBackend& _backend;
   std::atomic<int> _state{kIdle};
   std::atomic<bool> _dozing{false};  // the writer waits to be woken (sequentially consistent with _state)
+  mutable std::mutex _pause;         // the writer's pause between looks, which Hurry ends
+  mutable std::condition_variable _pauseEnds;
   // Owned by the side the state gives them to: the main thread in kIdle, the writer in kWriting,
   // the main thread again from kDone on.
   StoreBatch* _batch = nullptr;

@@ -16,9 +16,9 @@
 // What stays the process's, and why: the pointer to the running engine itself; the log (it serves
 // before and after any engine, and other threads); the interned material property names (ids are
 // cached in statics and must mean the same name for the whole process); the counters of object ids
-// and of hierarchy changes (neither comes back, so nothing of an earlier engine is mistaken for a
-// later one's); the per-type caches of type tests and the receiver-gone hooks of the event bus's
-// per-type storage (facts of the program's types, the same in every run).
+// and of hierarchy and arrangement changes (none comes back, so nothing of an earlier engine is
+// mistaken for a later one's); the per-type caches of type tests and the receiver-gone hooks of the event
+// bus's per-type storage (facts of the program's types, the same in every run).
 //
 // Engine-internal: game code goes through the facades. Main thread only, except the quit flag.
 #include <atomic>

@@ -146,7 +146,7 @@ void WebInput::ReleaseAll() {
   for (const HeldFinger& f : _fingers) engine::Input::InjectTouchCanceled(f.id, f.at);
   _fingers.clear();
   for (int button = 0; button < engine::Input::kMouseButtonCount; ++button)
-    if (engine::Input::GetMouseButton(button))
+    if (engine::Input::GetMouseButton(button) || engine::Input::PointerBlocked())
       engine::Input::InjectPointerUp(button, engine::Input::MousePosition());
   for (size_t k = 0; k < engine::kKeyCodeCount; ++k)
     if (engine::Input::GetKey(static_cast<KeyCode>(k))) engine::Input::InjectKeyUp(static_cast<KeyCode>(k));

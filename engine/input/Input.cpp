@@ -93,7 +93,8 @@ void EndTouch(InputState& s, int64_t touchId, Vector2 position, bool canceled) {
                              Input::TouchPointerId(FingerIdOf(s, *slot))});
 }
 
-void BeginTouchFrame(InputState& s) {
+// `wasBlocked`: the last frame was blocked by a capture; the fingers it reported stay hidden.
+void BeginTouchFrame(InputState& s, bool wasBlocked) {
   s.frameTouchCount = 0;
   for (TouchSlot& slot : s.touchSlots) {
     if (!slot.used) continue;
@@ -101,6 +102,7 @@ void BeginTouchFrame(InputState& s) {
       slot = TouchSlot{};
       continue;
     }
+    if (wasBlocked && slot.reportedBegan) slot.captured = true;
     Touch t;
     t.fingerId = FingerIdOf(s, slot);
     t.position = slot.livePosition;
@@ -118,13 +120,22 @@ void BeginTouchFrame(InputState& s) {
       }
     }
     slot.framePosition = slot.livePosition;
-    s.frameTouches[static_cast<size_t>(s.frameTouchCount++)] = t;
+    if (!slot.captured) s.frameTouches[static_cast<size_t>(s.frameTouchCount++)] = t;
   }
   auto begin = s.frameTouches.begin(), end = begin + s.frameTouchCount;
   std::sort(begin, end, [&s](const Touch& a, const Touch& b) {
     return s.touchSlots[static_cast<size_t>(a.fingerId)].order <
            s.touchSlots[static_cast<size_t>(b.fingerId)].order;
   });
+}
+
+// A button reads as free while the frame is blocked and while a press seen in a blocked frame lasts.
+bool ButtonHidden(const InputState& s, int button) {
+  return s.blockedThisFrame || s.capturedButtons[static_cast<size_t>(button)];
+}
+
+int VisibleTouchCount(const InputState& s) {
+  return s.blockedThisFrame ? 0 : s.frameTouchCount;
 }
 
 }  // namespace
@@ -140,33 +151,37 @@ bool Input::GetKeyUp(KeyCode key) {
 }
 
 bool Input::GetMouseButton(int button) {
-  return ValidButton(button) && Read().buttons.Held(static_cast<size_t>(button));
+  const InputState& s = Read();
+  return ValidButton(button) && !ButtonHidden(s, button) && s.buttons.Held(static_cast<size_t>(button));
 }
 bool Input::GetMouseButtonDown(int button) {
-  return ValidButton(button) && Read().buttons.Down(static_cast<size_t>(button));
+  const InputState& s = Read();
+  return ValidButton(button) && !ButtonHidden(s, button) && s.buttons.Down(static_cast<size_t>(button));
 }
 bool Input::GetMouseButtonUp(int button) {
-  return ValidButton(button) && Read().buttons.Up(static_cast<size_t>(button));
+  const InputState& s = Read();
+  return ValidButton(button) && !ButtonHidden(s, button) && s.buttons.Up(static_cast<size_t>(button));
 }
 
 Vector2 Input::MousePosition() {
   return Read().framePosition;
 }
 int Input::TouchCount() {
-  return Read().frameTouchCount;
+  return VisibleTouchCount(Read());
 }
 
 const Touch& Input::GetTouch(int index) {
   const InputState& s = Read();
-  if (index < 0 || index >= s.frameTouchCount)
+  const int count = VisibleTouchCount(s);
+  if (index < 0 || index >= count)
     throw std::out_of_range("Input::GetTouch: index " + std::to_string(index) +
-                            " is not below the touch count " + std::to_string(s.frameTouchCount));
+                            " is not below the touch count " + std::to_string(count));
   return s.frameTouches[static_cast<size_t>(index)];
 }
 
 std::span<const Touch> Input::Touches() {
   const InputState& s = Read();
-  return {s.frameTouches.data(), static_cast<size_t>(s.frameTouchCount)};
+  return {s.frameTouches.data(), static_cast<size_t>(VisibleTouchCount(s))};
 }
 
 std::span<const PointerEvent> Input::PointerEventsThisFrame() {
@@ -291,6 +306,30 @@ void Input::Inject(const InjectedInput& input) {
   }
 }
 
+void Input::CapturePointer(const Object* owner) {
+  InputState* s = Write("Input.CapturePointer");
+  if (!s) return;
+  if (!owner) {
+    Log::Error("Input.CapturePointer: no owner given; the pointer is not captured");
+    return;
+  }
+  s->captureOwner = const_cast<Object*>(owner);
+  s->blockedThisFrame = true;
+}
+
+void Input::ReleasePointer(const Object* owner) {
+  InputState* s = Write("Input.ReleasePointer");
+  if (s && owner && s->captureOwner.Get() == owner) s->captureOwner.Reset();
+}
+
+const Object* Input::PointerCaptureOwner() {
+  return Read().captureOwner.Get();
+}
+
+bool Input::PointerBlocked() {
+  return Read().blockedThisFrame;
+}
+
 void Input::BeginFrame() {
   InputState* state = Write("Input.BeginFrame");
   if (!state) return;
@@ -298,7 +337,17 @@ void Input::BeginFrame() {
   s.keys.BeginFrame();
   s.buttons.BeginFrame();
   s.framePosition = s.livePosition;
-  BeginTouchFrame(s);
+  // A press reported in a blocked frame belongs to the capture until the frame after its release.
+  const bool wasBlocked = s.blockedThisFrame;
+  for (size_t b = 0; b < s.capturedButtons.size(); ++b) {
+    if (!s.buttons.previous[b])
+      s.capturedButtons[b] = false;
+    else if (wasBlocked)
+      s.capturedButtons[b] = true;
+  }
+  if (!s.captureOwner.Get()) s.captureOwner.Reset();  // an owner destroyed without releasing
+  s.blockedThisFrame = s.captureOwner.Get() != nullptr;
+  BeginTouchFrame(s, wasBlocked);
   s.frameEvents.clear();
   s.frameEvents.swap(s.pendingEvents);
 }

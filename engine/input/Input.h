@@ -24,6 +24,13 @@
 // change, in arrival order, each with its pointer id: 0..2 for the mouse buttons, -1 for a mouse
 // move (it moves every held mouse button), TouchPointerId(fingerId) for a finger.
 //
+// Pointer capture: an owner that covers the screen (a full-screen ad) takes the pointer with
+// CapturePointer. From then until the end of the frame in which it releases it (or is destroyed),
+// polling reads the buttons as not pressed and the touches as none, and a press or finger seen in
+// such a frame stays hidden until it has ended, so neither the tap that closes the owner nor its
+// release reaches anyone who polls. The pointer events are not filtered: the UI router hit-tests
+// them and the owner's own controls are on top. One owner at a time; a later capture replaces it.
+//
 // Positions are screen pixels with the origin at the bottom-left corner, y up; front-ends whose
 // window origin is top-left flip y before injecting. Polling never allocates. Each engine starts
 // with nothing held, no events and no observer; with no engine running, reads see exactly that and
@@ -38,6 +45,8 @@
 #include "engine/math/Vector.h"
 
 namespace engine {
+
+class Object;
 
 struct PointerEvent {
   // Cancel: a finger the system took away; it ends its press like Up, but clicks nothing.
@@ -101,6 +110,14 @@ class Input {
   // exactly what a session fed it.
   static void SetInjectionObserver(std::function<void(const InjectedInput&)> observer);
   static void Inject(const InjectedInput& input);
+
+  // See the top of this file. Releasing with another owner than the capturing one changes nothing.
+  static void CapturePointer(const Object* owner);
+  static void ReleasePointer(const Object* owner);
+  // The live owner holding the capture now, or null.
+  [[nodiscard]] static const Object* PointerCaptureOwner();
+  // Whether polling the pointer is blocked at this point of the frame.
+  [[nodiscard]] static bool PointerBlocked();
 
   static void BeginFrame();
 };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/input/InjectedInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
@@ -52,6 +53,7 @@ struct TouchSlot {
   bool reportedBegan = false;
   bool reportedEnd = false;  // its end was reported: the fingerId is free from the next frame on
   bool primary = false;      // drives button 0 and the pointer position
+  bool captured = false;     // seen while the pointer was captured: hidden from polling until it ends
   int64_t touchId = 0;       // the backend's id
   uint64_t order = 0;        // touch-down order, for the frame's list
   Vector2 livePosition;
@@ -73,6 +75,11 @@ struct InputState {
   std::vector<PointerEvent> pendingEvents;
   std::vector<PointerEvent> frameEvents;
   std::function<void(const InjectedInput&)> observer;
+  // Pointer capture (see Input.h): the owner, whether this frame has been blocked at any point, and
+  // the buttons whose press was seen while blocked (hidden until the frame after their release).
+  Ref<Object> captureOwner;
+  bool blockedThisFrame = false;
+  std::array<bool, Input::kMouseButtonCount> capturedButtons{};
   int injecting = 0;  // depth of Inject* calls: one injection may make another
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Lifetime.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -79,6 +80,8 @@ void AdPresentation::ShowFullscreen() {
   DestroyNow(_overlay);
   GameObject* root = MakeCanvas(kOverlayName, kOverlaySortingOrder);
   _overlay = root;
+  // Game code that polls the pointer must not see taps on the ad either, nor the close tap.
+  engine::Input::CapturePointer(root);
 
   // The body: covers everything beneath it; a tap on it is a click on the ad.
   GameObject* body = MakeFill("AdBody", root);
@@ -112,7 +115,10 @@ void AdPresentation::ShowFullscreen() {
 }
 
 void AdPresentation::HideFullscreen() {
-  if (GameObject* overlay = _overlay.Get()) engine::Destroy(overlay);
+  if (GameObject* overlay = _overlay.Get()) {
+    engine::Input::ReleasePointer(overlay);
+    engine::Destroy(overlay);
+  }
   _overlay.Reset();
 }
 

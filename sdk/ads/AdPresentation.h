@@ -2,7 +2,9 @@
 // What the simulated network puts on screen, drawn by the engine's UI like any canvas: while a
 // full-screen ad shows, an overlay over everything (title, countdown, a close button, an "ad"
 // label) whose full-screen body takes every pointer, so nothing beneath it can be tapped; a tap on
-// the body is a click on the ad. Banners are strips at their positions, under the overlay.
+// the body is a click on the ad. While it shows it holds the engine's pointer capture, so code that
+// polls the pointer sees none of those taps either, up to and including the frame it closes in. Banners are
+// strips at their positions, under the overlay.
 //
 // Owned by its AdNetworkSimulation, which it calls back from the overlay's controls; its objects
 // survive scene loads and go with it. Main thread only.

@@ -33,6 +33,18 @@ GameObject* FindActive(const std::string& name) {
   return found;
 }
 
+// Game code that polls the pointer itself (tap to play): counts the presses and fingers it sees.
+class PointerPoller final : public MonoBehaviour {
+ public:
+  void Update() override {
+    if (Input::GetMouseButtonDown(0)) ++presses;
+    if (Input::GetMouseButtonUp(0)) ++releases;
+    for (const Touch& t : Input::Touches())
+      if (t.phase == TouchPhase::Began) ++fingers;
+  }
+  int presses = 0, releases = 0, fingers = 0;
+};
+
 class AdPresentationTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
@@ -87,6 +99,10 @@ TEST_F(AdPresentationTest, TheOverlayCoversTheGameCountsDownAndClosesFromItsButt
   under->AddComponent<Image>();
   int gameClicks = 0;
   under->AddComponent<Button>()->onClick.AddListener([&gameClicks] { ++gameClicks; });
+  auto* poller = GameObject::Create("TapToPlay")->AddComponent<PointerPoller>();
+  Tap({540, 600});
+  EXPECT_EQ(gameClicks, 1);
+  EXPECT_EQ(poller->presses, 1);
 
   ads->LoadRewardedAd("rv");
   Frames(6, 0.1f);
@@ -96,7 +112,12 @@ TEST_F(AdPresentationTest, TheOverlayCoversTheGameCountsDownAndClosesFromItsButt
   EXPECT_EQ(Countdown(), "Reward in 4 s");
 
   Tap({540, 600});  // on the ad's body: a click on the ad, not on the game
-  EXPECT_EQ(gameClicks, 0);
+  Input::InjectTouchBegan(3, {540, 600});
+  Frames(1, 0.1f);
+  Input::InjectTouchEnded(3, {540, 600});
+  Frames(1, 0.1f);
+  EXPECT_EQ(gameClicks, 1);
+  EXPECT_EQ(poller->presses, 1);
   Frames(1, 0.1f);
   EXPECT_EQ(transcript->Names().back(), "rewarded clicked");
 
@@ -106,15 +127,21 @@ TEST_F(AdPresentationTest, TheOverlayCoversTheGameCountsDownAndClosesFromItsButt
   EXPECT_EQ(Countdown(), "Reward earned. Tap Close");
   ASSERT_TRUE(ads->Showing().has_value()) << "a person's ad waits for the close button";
 
-  Tap({920, 1825});  // the close button, top right
-  Frames(1, 0.1f);
+  // The close button, top right, tapped within one frame: the frame that closes the ad sees the press.
+  Input::InjectPointerDown(0, {920, 1825});
+  Input::InjectPointerUp(0, {920, 1825});
+  Frames(3, 0.1f);
   EXPECT_EQ(Overlay(), nullptr);
+  EXPECT_EQ(poller->presses, 1) << "the taps on the ad, the close tap included, reach no poller";
+  EXPECT_EQ(poller->releases, 1);
+  EXPECT_EQ(poller->fingers, 0);
   const auto names = transcript->Names();
   ASSERT_GE(names.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
             (std::vector<std::string>{"rewarded reward", "rewarded hidden"}));
   Tap({540, 600});
-  EXPECT_EQ(gameClicks, 1) << "with the overlay gone the game takes taps again";
+  EXPECT_EQ(gameClicks, 2) << "with the overlay gone the game takes taps again";
+  EXPECT_EQ(poller->presses, 2);
 }
 
 TEST_F(AdPresentationTest, ABannerIsAStripAtItsPositionWhileShownAndLoaded) {

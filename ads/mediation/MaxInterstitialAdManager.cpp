@@ -78,6 +78,7 @@ void MaxInterstitialAdManager::OnMaxSDKInitialized(const sdk::SdkConfiguration&)
 
 void MaxInterstitialAdManager::OnInterstitialLoadedEvent(const std::string&, const sdk::AdInfo&) {
   _retryAttempt = 0;
+  _pendingReload.Cancel();  // loaded: the next failure starts the back-off over, at once
 }
 
 void MaxInterstitialAdManager::OnInterstitialLoadFailedEvent(const std::string& adUnit,
@@ -86,11 +87,18 @@ void MaxInterstitialAdManager::OnInterstitialLoadFailedEvent(const std::string& 
   ++_counts.loadFailures;
   CallRequester(kName, "failure callback", interstitialFailedAction,
                 InterstitialRequestedEvent::INT_FAILED_TO_LOAD);
+  if (_pendingReload.IsPending()) {
+    engine::Log::InfoF(
+        "{}: loading an interstitial for '{}' failed ({}: {}); failure {} in a row, a retry is "
+        "already scheduled",
+        kName, adUnit, sdk::AdErrorCodeName(error.code), error.message, _retryAttempt);
+    return;
+  }
   const float delay = RetryDelaySeconds(_retryAttempt);
   engine::Log::InfoF(
       "{}: loading an interstitial for '{}' failed ({}: {}); failure {} in a row, retrying in {} s", kName,
       adUnit, sdk::AdErrorCodeName(error.code), error.message, _retryAttempt, delay);
-  ScheduleReload(delay, _alive, [this] { LoadInterstitial(); });
+  _pendingReload.Schedule(delay, [this] { LoadInterstitial(); });
 }
 
 void MaxInterstitialAdManager::OnInterstitialDisplayedEvent(const std::string&, const sdk::AdInfo&) {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "ads/AdCounts.h"
+#include "ads/mediation/RetrySchedule.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "sdk/ads/AdMediation.h"
@@ -68,7 +69,7 @@ class MaxInterstitialAdManager {
   std::weak_ptr<sdk::IAdMediation> _sdk;
   bool _registered = false;
   ads::AdCounts _counts;
-  std::shared_ptr<int> _alive = std::make_shared<int>(0);  // scheduled reloads hold it weakly
+  PendingReload _pendingReload;  // goes with the manager, and its reload with it
 };
 
 }  // namespace WaveloSDK

@@ -109,6 +109,7 @@ void MaxRevardedAdManager::OnMaxSDKInitialized(const sdk::SdkConfiguration&) {
 
 void MaxRevardedAdManager::OnRewardedAdLoadedEvent(const std::string&, const sdk::AdInfo&) {
   _retryAttempt = 0;
+  _pendingReload.Cancel();  // loaded: the next failure starts the back-off over, at once
 }
 
 void MaxRevardedAdManager::OnRewardedAdLoadFailedEvent(const std::string& adUnit,
@@ -116,11 +117,18 @@ void MaxRevardedAdManager::OnRewardedAdLoadFailedEvent(const std::string& adUnit
   _retryAttempt += 1;
   ++_counts.loadFailures;
   CallRequester(kName, "failure callback", _failRewardAction, RewardedRequestedEvent::RW_FAILED_TO_LOAD);
+  if (_pendingReload.IsPending()) {
+    engine::Log::InfoF(
+        "{}: loading a rewarded ad for '{}' failed ({}: {}); failure {} in a row, a retry is "
+        "already scheduled",
+        kName, adUnit, sdk::AdErrorCodeName(error.code), error.message, _retryAttempt);
+    return;
+  }
   const float delay = RetryDelaySeconds(_retryAttempt);
   engine::Log::InfoF(
       "{}: loading a rewarded ad for '{}' failed ({}: {}); failure {} in a row, retrying in {} s", kName,
       adUnit, sdk::AdErrorCodeName(error.code), error.message, _retryAttempt, delay);
-  ScheduleReload(delay, _alive, [this] { LoadRewarded(); });
+  _pendingReload.Schedule(delay, [this] { LoadRewarded(); });
 }
 
 void MaxRevardedAdManager::OnRewardedAdDisplayedEvent(const std::string&, const sdk::AdInfo&) {}

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "ads/AdCounts.h"
+#include "ads/mediation/RetrySchedule.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "sdk/ads/AdMediation.h"
@@ -75,7 +76,7 @@ class MaxRevardedAdManager {
   bool _registered = false;
   bool _requestOpen = false;  // the latest request has had neither its reward nor its cancel
   ads::AdCounts _counts;
-  std::shared_ptr<int> _alive = std::make_shared<int>(0);  // scheduled reloads hold it weakly
+  PendingReload _pendingReload;  // goes with the manager, and its reload with it
 };
 
 }  // namespace WaveloSDK

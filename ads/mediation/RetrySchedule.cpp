@@ -24,4 +24,15 @@ bool ScheduleReload(float delaySeconds, std::weak_ptr<void> alive, std::function
   return true;
 }
 
+bool PendingReload::Schedule(float delaySeconds, std::function<void()> reload) {
+  if (_token) return false;
+  _token = std::make_shared<int>(0);
+  const bool scheduled = ScheduleReload(delaySeconds, _token, [this, reload = std::move(reload)] {
+    _token.reset();  // a failure of this reload schedules the next one
+    reload();
+  });
+  if (!scheduled) _token.reset();
+  return scheduled;
+}
+
 }  // namespace WaveloSDK

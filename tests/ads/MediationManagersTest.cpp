@@ -353,6 +353,22 @@ TEST_P(BackOffTest, AReloadScheduledByAManagerThatIsGoneDoesNothing) {
   EXPECT_EQ(CountOf(LoadCall()), before);
 }
 
+// Fault mended: every failure scheduled a reload of its own, so chains of retries added up.
+TEST_P(BackOffTest, AFailureWhileAReloadIsPendingJoinsItAndALoadCancelsIt) {
+  sdkDouble.FireLoadFailed(GetParam().format, Unit());
+  sdkDouble.FireLoadFailed(GetParam().format, Unit());
+  size_t before = CountOf(LoadCall());
+  Frames(40, 1);
+  EXPECT_EQ(CountOf(LoadCall()), before + 1) << "one reload, when the first failure's delay ran out";
+
+  sdkDouble.FireLoadFailed(GetParam().format, Unit());  // the third in a row: 8 s
+  sdkDouble.FireLoaded(GetParam().format, Unit());
+  before = CountOf(LoadCall());
+  Frames(40, 1);
+  EXPECT_EQ(CountOf(LoadCall()), before) << "loaded: the pending reload is dropped";
+  EXPECT_EQ(SecondsToReload(), 2) << "and the back-off starts over";
+}
+
 INSTANTIATE_TEST_SUITE_P(Managers, BackOffTest,
                          ::testing::Values(BackOffCase{"Interstitial", AdFormat::Interstitial},
                                            BackOffCase{"Rewarded", AdFormat::Rewarded}),

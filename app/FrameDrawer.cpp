@@ -10,6 +10,7 @@ void FrameDrawer::Draw(engine::IDrawSurface& surface) {
   const engine::Vector2 size = surface.Size();
   engine::DrawPointerRipples(surface, engine::UiScaler(static_cast<int>(size.x), static_cast<int>(size.y)));
   _ui.Draw(surface);
+  _gui.Draw(surface);
   _notices.Draw(surface);
 }
 

@@ -123,6 +123,7 @@ void Engine::Teardown() {
   _graveyard.clear();
   _unstarted.clear();
   _updaters.clear();
+  _guiDrawers.clear();
   _all.clear();
   detail::g_runningContext.store(nullptr);
   g_current.store(nullptr);
@@ -229,6 +230,16 @@ void Engine::RegisterBehaviour(MonoBehaviour* behaviour) {
   _all.emplace_back(behaviour);
   _unstarted.emplace_back(behaviour);
   if (behaviour->WantsUpdate()) _updaters.emplace_back(behaviour);
+  if (behaviour->WantsGui()) _guiDrawers.emplace_back(behaviour);
+}
+
+void Engine::RunOnGui() {
+  size_t count = _guiDrawers.size();  // behaviours made while drawing wait for the next draw
+  for (size_t i = 0; i < count; ++i) {
+    MonoBehaviour* mb = _guiDrawers[i].Get();
+    if (!mb || !mb->_awoken || !mb->isActiveAndEnabled()) continue;
+    SafeCall(mb, "OnGUI", [mb] { mb->OnGUI(); });
+  }
 }
 
 void Engine::QueueDestroy(Object* object) {
@@ -319,6 +330,7 @@ void Engine::CompactBehaviourLists() {
   _compactedAt = GameObject::HierarchyVersion();
   auto dead = [](const Ref<MonoBehaviour>& r) { return !r; };
   _updaters.erase(std::remove_if(_updaters.begin(), _updaters.end(), dead), _updaters.end());
+  _guiDrawers.erase(std::remove_if(_guiDrawers.begin(), _guiDrawers.end(), dead), _guiDrawers.end());
   _all.erase(std::remove_if(_all.begin(), _all.end(), dead), _all.end());
 }
 

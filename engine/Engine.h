@@ -95,6 +95,10 @@ class Engine final : public ObjectWorld {
   void Fail(std::string message);
   [[nodiscard]] const std::string& FatalError() const { return _fatalError; }
 
+  // OnGUI of every behaviour that overrides it and is awake, enabled and active, in creation order
+  // (ImmediateGuiDrawer calls it while it draws).
+  void RunOnGui();
+
   void SetRenderer(IFrameRenderer* renderer) { _renderer = renderer; }
   [[nodiscard]] KeyValueStore& Store();
   [[nodiscard]] RoutineScheduler& Routines();
@@ -137,6 +141,7 @@ class Engine final : public ObjectWorld {
   IFrameRenderer* _renderer = nullptr;
   std::vector<Ref<MonoBehaviour>> _unstarted;
   std::vector<Ref<MonoBehaviour>> _updaters;
+  std::vector<Ref<MonoBehaviour>> _guiDrawers;
   std::vector<Ref<MonoBehaviour>> _all;
   // GameObject::ArrangementVersion at the last pass over _unstarted: a behaviour becomes due to
   // start only through a change that moves it (made, awoken, activated, enabled), so an equal

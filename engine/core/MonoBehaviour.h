@@ -2,7 +2,8 @@
 // Scripted components. Lifecycle, in order: Awake (on creation, once the object is active),
 // OnEnable (each time it becomes enabled and active), Start (once, before the first Update),
 // Update (each frame while enabled and active, only for classes that override it), OnDisable,
-// OnDestroy, and OnApplicationQuit on every live behaviour at quit.
+// OnDestroy, and OnApplicationQuit on every live behaviour at quit. OnGUI runs apart from these,
+// each time a front-end draws the immediate-mode interface (engine/ui/ImmediateGui.h).
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ class MonoBehaviour : public Behaviour {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
+  // Draws with the immediate-mode calls (GUI::Label); only for classes that override it.
+  virtual void OnGUI() {}
 
   // Runs `routine` until its first wait, then resumes it from the frame loop. The routine stops
   // when this behaviour is destroyed or its object deactivated. These six operations act on the
@@ -43,6 +46,7 @@ class MonoBehaviour : public Behaviour {
   [[nodiscard]] bool HasStarted() const { return _started; }
   [[nodiscard]] bool HasAwoken() const { return _awoken; }
   [[nodiscard]] bool WantsUpdate() const { return _wantsUpdate; }
+  [[nodiscard]] bool WantsGui() const { return _wantsGui; }
 
  private:
   friend class Engine;
@@ -54,13 +58,15 @@ class MonoBehaviour : public Behaviour {
   bool _enableNotified = false;   // OnEnable ran without a matching OnDisable
   bool _destroyNotified = false;  // OnDestroy ran (or is running): it runs once
   bool _wantsUpdate = true;
+  bool _wantsGui = false;
 };
 
-// Marks whether T overrides Update, so that only updating behaviours are visited each frame.
+// Marks whether T overrides Update and OnGUI, so that only behaviours that do are visited.
 template <typename T>
 void ConfigureNewBehaviour(T* behaviour) {
   if constexpr (std::is_base_of_v<MonoBehaviour, T>) {
     behaviour->_wantsUpdate = !std::is_same_v<decltype(&T::Update), void (MonoBehaviour::*)()>;
+    behaviour->_wantsGui = !std::is_same_v<decltype(&T::OnGUI), void (MonoBehaviour::*)()>;
   }
 }
 

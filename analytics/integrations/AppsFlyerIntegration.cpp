@@ -12,8 +12,9 @@ AppsFlyerSettings& AppsFlyerIntegration::Settings() {
 void AppsFlyerIntegration::Start() {
   const AppsFlyerSettings& settings = Settings();
   sdk::IAttribution& attribution = sdk::Services::Attribution();
-  attribution.InitSdk(settings.DevKey, settings.AppID,
-                      settings.GetConversionData ? sdk::ConversionReceiver::Of(this) : sdk::ConversionReceiver{});
+  attribution.InitSdk(
+      settings.DevKey, settings.AppID,
+      settings.GetConversionData ? sdk::ConversionReceiver::Of(this) : sdk::ConversionReceiver{});
   attribution.StartSdk();
   attribution.SetIsDebug(settings.IsDebug);
 }

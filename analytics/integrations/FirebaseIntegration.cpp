@@ -1,8 +1,7 @@
 #include "analytics/integrations/FirebaseIntegration.h"
 
-#include <memory>
-#include <string>
-
+#include "analytics/integrations/FirebaseAnalyticsIntegration.h"
+#include "analytics/integrations/FirebaseRemoteConfigIntegration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
@@ -12,6 +11,13 @@
 
 namespace WaveloSDK {
 
+template <typename T>
+void FirebaseIntegration::AddChildIntegration(const char* name) {
+  engine::GameObject* child = engine::GameObject::Create(name, gameObject()->scene());
+  child->transform()->SetParent(transform(), false);
+  child->AddComponent<T>();
+}
+
 void FirebaseIntegration::Awake() {
   // The check answers frames later, perhaps after a scene change took this component along.
   sdk::Services::Dependencies().CheckAndFixDependenciesAsync(
@@ -20,30 +26,13 @@ void FirebaseIntegration::Awake() {
 
 void FirebaseIntegration::OnDependenciesChecked(sdk::DependencyStatus status) {
   if (status != sdk::DependencyStatus::Available) {
-    engine::Log::ErrorF("Could not resolve all Firebase dependencies: {0}", sdk::DependencyStatusName(status));
+    engine::Log::ErrorF("Could not resolve all Firebase dependencies: {0}",
+                        sdk::DependencyStatusName(status));
     return;
   }
   engine::Log::Info("Firebase dependencies resolved.");
-  AddChildIntegration(AnalyticsChildName);
-  AddChildIntegration(RemoteConfigChildName);
-}
-
-void FirebaseIntegration::AddChildIntegration(std::string_view name) {
-  const engine::TypeInfo* type = engine::TypeRegistry::Find(name);
-  if (!type || type->kind != engine::TypeKind::Component || !type->create) {
-    engine::Log::ErrorF("FirebaseIntegration: no component class named \"{}\" is registered, so its integration "
-                        "is not made",
-                        name);
-    return;
-  }
-  std::unique_ptr<engine::Object> made = type->create();
-  auto* component = dynamic_cast<engine::Component*>(made.get());
-  if (!component) return;  // a component kind always makes a component
-  made.release();
-  std::unique_ptr<engine::Component> owned(component);
-  engine::GameObject* child = engine::GameObject::Create(std::string(name), gameObject()->scene());
-  child->transform()->SetParent(transform(), false);
-  child->Attach(std::move(owned));  // its Awake runs here
+  AddChildIntegration<FirebaseAnalyticsIntegration>("FirebaseAnalyticsIntegration");
+  AddChildIntegration<FirebaseRemoteConfigIntegration>("FirebaseRemoteConfigIntegration");
 }
 
 void FirebaseIntegration::DescribeFields(engine::Fields<FirebaseIntegration>&) {}

@@ -64,8 +64,9 @@ void FirebaseRemoteConfigIntegration::Awake() {
     if (!built) return;
     defaults = std::move(*built);
   } else {
-    engine::Log::ErrorF("{}: no asset named \"{}\" in the resources; the remote values start without defaults",
-                        kName, WaveloSDK::RemoteConfigParamaters::TypeName);
+    engine::Log::ErrorF(
+        "{}: no asset named \"{}\" in the resources; the remote values start without defaults", kName,
+        WaveloSDK::RemoteConfigParamaters::TypeName);
   }
   // Read here, on the main thread: the chain's later steps run on the service's thread.
   const uint32_t cacheDuration = Settings().CacheDuration;

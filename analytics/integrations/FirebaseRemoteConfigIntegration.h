@@ -33,7 +33,8 @@ class FirebaseRemoteConfigIntegration : public BaseIntegrasion {
 
   // The defaults of `paramaters` in the order they are set; none (after an error) when a key is in
   // more than one table.
-  [[nodiscard]] static std::optional<RemoteDefaults> DefaultsOf(const WaveloSDK::RemoteConfigParamaters& paramaters);
+  [[nodiscard]] static std::optional<RemoteDefaults> DefaultsOf(
+      const WaveloSDK::RemoteConfigParamaters& paramaters);
 
   static void DescribeFields(engine::Fields<FirebaseRemoteConfigIntegration>& f);
 

@@ -15,19 +15,22 @@ struct Chain {
 };
 
 void LogCompleted(const Chain& chain, const char* step, sdk::TaskStatus status) {
-  engine::Log::Info(fmt::format("{0} {1} completed. status: {2}", *chain.name, step, sdk::TaskStatusName(status)));
+  engine::Log::Info(
+      fmt::format("{0} {1} completed. status: {2}", *chain.name, step, sdk::TaskStatusName(status)));
 }
 
 void Activate(const Chain& chain) {
   engine::Log::Info(*chain.name + " activating...");
-  chain.service->ActivateAsync([chain](sdk::TaskStatus status) { LogCompleted(chain, "activating", status); });
+  chain.service->ActivateAsync(
+      [chain](sdk::TaskStatus status) { LogCompleted(chain, "activating", status); });
 }
 
 void Fetch(const Chain& chain) {
   engine::Log::Info(*chain.name + " fetching...");
   chain.service->FetchAsync(chain.cacheDuration, [chain](sdk::TaskStatus status) {
     LogCompleted(chain, "fetching", status);
-    engine::Log::Info(fmt::format("Fetch result : {0}", sdk::FetchStatusName(chain.service->LastFetchStatus())));
+    engine::Log::Info(
+        fmt::format("Fetch result : {0}", sdk::FetchStatusName(chain.service->LastFetchStatus())));
     Activate(chain);
   });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsTypes.h"
+#include "analytics/integrations/FirebaseAnalyticsIntegration.h"
 #include "analytics/integrations/FirebaseIntegration.h"
 #include "analytics/integrations/FirebaseRemoteConfigIntegration.h"
 #include "analytics/integrations/RemoteConfigTest.h"
@@ -23,19 +24,12 @@
 #include "sdk/Services.h"
 #include "sdk/services/DependencyCheckSimulation.h"
 #include "sdk/services/ScriptedRemoteConfig.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 using namespace WaveloSDK;
 using sdk::DependencyStatus;
 
 namespace {
-
-// Stands in for the level-analytics integration where it is not registered by the layer itself.
-class StandInAnalyticsIntegration final : public engine::MonoBehaviour {
- public:
-  void Awake() override { awoken = true; }
-  bool awoken = false;
-};
 
 const std::vector<std::string> kStartupLines = {
     "FirebaseRemoteConfigIntegration setting defaults...",
@@ -47,23 +41,22 @@ const std::vector<std::string> kStartupLines = {
     "FirebaseRemoteConfigIntegration activating completed. status: Completed",
 };
 
-class AppServicesStartupTest : public testsupport::EngineTest {
+class AppServicesStartupTest : public framework_test::FrameworkTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    FrameworkTest::SetUp();
     RegisterAnalyticsTypes();
-    if (!engine::TypeRegistry::Find(FirebaseIntegration::AnalyticsChildName))
-      engine::TypeRegistry::Register<StandInAnalyticsIntegration, engine::MonoBehaviour>(
-          std::string(FirebaseIntegration::AnalyticsChildName));
+    RegisterBusConfig(R"({"LogEmit": false})");  // the analytics integration listens to the game flow
     auto asset = std::make_unique<WaveloSDKSettings>();
     asset->m_RemoteConfigSettings.CacheDuration = 1234;
-    settings = static_cast<WaveloSDKSettings*>(engine::Resources::AddInMemory("WaveloSDKSettings", std::move(asset)));
+    settings = static_cast<WaveloSDKSettings*>(
+        engine::Resources::AddInMemory("WaveloSDKSettings", std::move(asset)));
     sdk::Services::SetDependencies(dependencies);
     sdk::Services::SetRemoteConfig(remote);
   }
   void TearDown() override {
     sdk::Services::Reset();
-    EngineTest::TearDown();
+    FrameworkTest::TearDown();
   }
   RemoteConfigParamaters* AddParamaters() {
     return static_cast<RemoteConfigParamaters*>(
@@ -74,7 +67,8 @@ class AppServicesStartupTest : public testsupport::EngineTest {
   }
   static std::vector<std::string> ChildNames(const engine::GameObject* object) {
     std::vector<std::string> names;
-    for (engine::Transform* child : object->transform()->Children()) names.push_back(child->gameObject()->Name());
+    for (engine::Transform* child : object->transform()->Children())
+      names.push_back(child->gameObject()->Name());
     return names;
   }
   // The informations logged by the remote values' start-up (and the fetch result), in order.
@@ -87,7 +81,8 @@ class AppServicesStartupTest : public testsupport::EngineTest {
   }
 
   WaveloSDKSettings* settings = nullptr;
-  std::shared_ptr<sdk::ScriptedDependencyCheck> dependencies = std::make_shared<sdk::ScriptedDependencyCheck>();
+  std::shared_ptr<sdk::ScriptedDependencyCheck> dependencies =
+      std::make_shared<sdk::ScriptedDependencyCheck>();
   std::shared_ptr<sdk::ScriptedRemoteConfig> remote = std::make_shared<sdk::ScriptedRemoteConfig>();
 };
 
@@ -116,17 +111,17 @@ TEST_F(AppServicesStartupTest, OnlyAnAvailableDependencyMakesTheChildIntegration
     const bool available = status == DependencyStatus::Available;
     if (available) {
       EXPECT_TRUE(log->Contains(engine::LogSeverity::Info, "Firebase dependencies resolved."));
-      ASSERT_EQ(ChildNames(integration->gameObject()),
-                (std::vector<std::string>{"FirebaseAnalyticsIntegration", "FirebaseRemoteConfigIntegration"}));
-      engine::Transform* analytics = integration->transform()->GetChild(0);
-      ASSERT_EQ(analytics->gameObject()->Components().size(), 2u);  // its transform and the integration
-      const engine::TypeInfo* type = engine::TypeRegistry::Of(*analytics->gameObject()->Components()[1]);
-      ASSERT_NE(type, nullptr);
-      EXPECT_EQ(type->name, "FirebaseAnalyticsIntegration");
-      if (auto* standIn = analytics->gameObject()->GetComponent<StandInAnalyticsIntegration>()) {
-        EXPECT_TRUE(standIn->awoken) << "created at once";
-      }
-      EXPECT_NE(integration->transform()->GetChild(1)->gameObject()->GetComponent<FirebaseRemoteConfigIntegration>(),
+      ASSERT_EQ(
+          ChildNames(integration->gameObject()),
+          (std::vector<std::string>{"FirebaseAnalyticsIntegration", "FirebaseRemoteConfigIntegration"}));
+      auto* analytics =
+          integration->transform()->GetChild(0)->gameObject()->GetComponent<FirebaseAnalyticsIntegration>();
+      ASSERT_NE(analytics, nullptr);
+      EXPECT_TRUE(analytics->HasAwoken()) << "created at once";
+      EXPECT_NE(integration->transform()
+                    ->GetChild(1)
+                    ->gameObject()
+                    ->GetComponent<FirebaseRemoteConfigIntegration>(),
                 nullptr);
       EXPECT_EQ(remote->Calls(), (std::vector<std::string>{"SetDefaults(0)"})) << "the start-up ran at once";
     } else {
@@ -141,7 +136,8 @@ TEST_F(AppServicesStartupTest, OnlyAnAvailableDependencyMakesTheChildIntegration
   }
 }
 
-TEST_F(AppServicesStartupTest, DefaultsGoInTableOrderEachInItsFileOrderThenFetchAndActivateFollowWhateverTheStatus) {
+TEST_F(AppServicesStartupTest,
+       DefaultsGoInTableOrderEachInItsFileOrderThenFetchAndActivateFollowWhateverTheStatus) {
   RemoteConfigParamaters* p = AddParamaters();
   p->StringParamaters.Add("greeting", "hello");
   p->IntegerParamaters.Add("zeta", 5);
@@ -151,8 +147,11 @@ TEST_F(AppServicesStartupTest, DefaultsGoInTableOrderEachInItsFileOrderThenFetch
   MakeIntegration();
   dependencies->Complete(DependencyStatus::Available);
   const std::vector<std::pair<std::string, sdk::RemoteDefault>> expected = {
-      {"greeting", std::string("hello")}, {"zeta", int64_t{5}}, {"alpha", int64_t{-3}},
-      {"enable_banner", true},            {"ratio", 0.1}};
+      {"greeting", std::string("hello")},
+      {"zeta", int64_t{5}},
+      {"alpha", int64_t{-3}},
+      {"enable_banner", true},
+      {"ratio", 0.1}};
   EXPECT_EQ(remote->LastDefaults(), expected);
   // A failed fetch is only logged; the values are activated all the same.
   remote->SetLastFetchStatus(sdk::FetchStatus::Failure);
@@ -178,8 +177,9 @@ TEST_F(AppServicesStartupTest, AKeyInTwoTablesStopsTheStartUpBeforeTheServiceIsC
   MakeIntegration();
   dependencies->Complete(DependencyStatus::Available);
   EXPECT_TRUE(remote->Calls().empty());
-  EXPECT_TRUE(log->Contains(engine::LogSeverity::Error,
-                            "the remote key \"cooldown\" is in IntegerParamaters and again in FloatParamaters"));
+  EXPECT_TRUE(
+      log->Contains(engine::LogSeverity::Error,
+                    "the remote key \"cooldown\" is in IntegerParamaters and again in FloatParamaters"));
   EXPECT_TRUE(StartupLines().empty());
 }
 
@@ -220,7 +220,8 @@ TEST_F(AppServicesStartupTest, ADependencyAnswerAfterTheIntegrationIsGoneMakesNo
   ASSERT_TRUE(dependencies->Complete(DependencyStatus::Available));
   EXPECT_FALSE(log->Contains("Firebase dependencies resolved."));
   EXPECT_TRUE(remote->Calls().empty());
-  EXPECT_EQ(engine::FindFirstObjectByType<FirebaseRemoteConfigIntegration>(engine::FindInactive::Include), nullptr);
+  EXPECT_EQ(engine::FindFirstObjectByType<FirebaseRemoteConfigIntegration>(engine::FindInactive::Include),
+            nullptr);
 }
 
 TEST_F(AppServicesStartupTest, TheShippedDefaultsCoverEveryRemoteKeyOfTheSettings) {
@@ -258,8 +259,10 @@ TEST_F(AppServicesStartupTest, TheTestDisplayShowsTheBannerSwitchAsTheServiceAns
   settings->m_MaxSettings.EnableBannersRemoteConfig.SetKey("enable_banner");
   engine::GameObject::Create("RemoteConfigTest")->AddComponent<RemoteConfigTest>();
   engine::ImmediateGuiDrawer drawer;
-  for (const auto& [remoteValue, shown] : std::vector<std::pair<std::string, std::string>>{
-           {"true", "enable_banner : True"}, {"false", "enable_banner : False"}, {"TRUE", "enable_banner : True"}}) {
+  for (const auto& [remoteValue, shown] :
+       std::vector<std::pair<std::string, std::string>>{{"true", "enable_banner : True"},
+                                                        {"false", "enable_banner : False"},
+                                                        {"TRUE", "enable_banner : True"}}) {
     SCOPED_TRACE(remoteValue);
     remote->SetValue("enable_banner", remoteValue);
     engine::RecordingDrawSurface surface;

@@ -49,8 +49,8 @@ TEST(RemoteConfigStartupThreadTest, EveryStepRunsInOrderAndActivationFollowsAFai
     SCOPED_TRACE(c.name);
     engine::ScopedLogCapture log;
     sdk::RemoteConfigService service({c.source, dir.Path() / c.name, 2.0, {}});
-    WaveloSDK::StartRemoteConfig(service, {{"enable_banner", false}, {"interstitial_cooldown", int64_t{30}}}, 300,
-                                 "Startup");
+    WaveloSDK::StartRemoteConfig(service, {{"enable_banner", false}, {"interstitial_cooldown", int64_t{30}}},
+                                 300, "Startup");
     service.WaitIdle();
     EXPECT_EQ(ChainLines(*log), c.fetched ? Expected("Completed", "Success") : Expected("Failed", "Failure"));
     EXPECT_EQ(service.GetValue("enable_banner").StringValue(), c.fetched ? "true" : "false");

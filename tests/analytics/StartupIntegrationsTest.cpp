@@ -28,7 +28,8 @@ class StartupIntegrationsTest : public testsupport::EngineTest {
     RegisterAnalyticsTypes();
     auto asset = std::make_unique<WaveloSDKSettings>();
     asset->m_AppsFlyerSettings = AppsFlyerSettings{"dev-key-123", "app.id", true, true};
-    settings = static_cast<WaveloSDKSettings*>(engine::Resources::AddInMemory("WaveloSDKSettings", std::move(asset)));
+    settings = static_cast<WaveloSDKSettings*>(
+        engine::Resources::AddInMemory("WaveloSDKSettings", std::move(asset)));
     sdk::Services::SetAttribution(attribution);
     sdk::Services::SetSocial(social);
   }
@@ -88,7 +89,8 @@ TEST_F(StartupIntegrationsTest, SocialSdkIsActivatedOnceInitialisedAndAFailedIni
     social->CompleteInit(c.initSucceeds);
     social->HideGame(false);  // the hide callback does nothing
     EXPECT_EQ(social->calls, c.calls);
-    EXPECT_EQ(log->Contains(engine::LogSeverity::Info, "Failed to Initialize the Facebook SDK"), c.failureLogged);
+    EXPECT_EQ(log->Contains(engine::LogSeverity::Info, "Failed to Initialize the Facebook SDK"),
+              c.failureLogged);
   }
 }
 

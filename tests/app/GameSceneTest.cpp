@@ -34,7 +34,10 @@
 #include "game/upgrades/UpgradeManager.h"
 #include "sdk/Services.h"
 #include "sdk/ads/ScriptedAdMediation.h"
+#include "sdk/attribution/AttributionSimulation.h"
+#include "sdk/services/DependencyCheckSimulation.h"
 #include "sdk/services/ScriptedRemoteConfig.h"
+#include "sdk/social/SocialSimulation.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -54,6 +57,9 @@ class GameSceneTest : public testsupport::EngineTest {
     // The shipped scenes reach the outside SDKs; scripted ones that never report stand in.
     sdk::Services::SetAdMediation(std::make_shared<sdk::ScriptedAdMediation>());
     sdk::Services::SetRemoteConfig(std::make_shared<sdk::ScriptedRemoteConfig>());
+    sdk::Services::SetDependencies(std::make_shared<sdk::ScriptedDependencyCheck>());
+    sdk::Services::SetSocial(std::make_shared<sdk::ScriptedSocial>());
+    sdk::Services::SetAttribution(std::make_shared<sdk::ScriptedAttribution>());
     engine->Start();
     for (int i = 0; i < 600 && !engine::FindFirstObjectByType<UiManager>(); ++i) Frames(1, kDt);
     Frames(3, kDt);  // the screen's components start, the first level is placed

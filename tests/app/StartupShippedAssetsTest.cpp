@@ -28,7 +28,10 @@
 #include "levels/progression/ProgressionManager.h"
 #include "sdk/Services.h"
 #include "sdk/ads/ScriptedAdMediation.h"
+#include "sdk/attribution/AttributionSimulation.h"
+#include "sdk/services/DependencyCheckSimulation.h"
 #include "sdk/services/ScriptedRemoteConfig.h"
+#include "sdk/social/SocialSimulation.h"
 #include "tests/support/EngineFixture.h"
 
 namespace shipped_startup_test {
@@ -70,6 +73,9 @@ class StartupShippedAssetsTest : public testsupport::EngineTest {
     // The shipped scenes reach the outside SDKs; scripted ones that never report stand in.
     sdk::Services::SetAdMediation(std::make_shared<sdk::ScriptedAdMediation>());
     sdk::Services::SetRemoteConfig(std::make_shared<sdk::ScriptedRemoteConfig>());
+    sdk::Services::SetDependencies(std::make_shared<sdk::ScriptedDependencyCheck>());
+    sdk::Services::SetSocial(std::make_shared<sdk::ScriptedSocial>());
+    sdk::Services::SetAttribution(std::make_shared<sdk::ScriptedAttribution>());
     clock = std::make_shared<engine::ManualRealClock>(0.0);
     engine::Time::SetRealClock(clock);
   }

@@ -59,7 +59,9 @@ class LocalHttpServer {
     std::lock_guard lock(_mutex);
     return _requests;
   }
-  [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/values.json"; }
+  [[nodiscard]] std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(_port) + "/values.json";
+  }
 
  private:
   std::string _body;

@@ -34,7 +34,8 @@ using ImmediateGuiTest = testsupport::EngineTest;
 
 std::vector<std::string> Texts(const engine::RecordingDrawSurface& surface) {
   std::vector<std::string> texts;
-  for (const engine::DrawCall* call : surface.CallsOf(engine::DrawCall::Kind::DrawText)) texts.push_back(call->text);
+  for (const engine::DrawCall* call : surface.CallsOf(engine::DrawCall::Kind::DrawText))
+    texts.push_back(call->text);
   return texts;
 }
 

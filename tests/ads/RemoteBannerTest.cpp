@@ -30,14 +30,9 @@ using Facade = WaveloSDK::WaveloSDK;
 
 class RemoteBannerTest : public AdsTest {
  public:
-  void SetUp() override {
-    Facade::ResetStaticsForTests();
-    AdsTest::SetUp();
-  }
   void TearDown() override {
     AdsTest::TearDown();
     sdk::Services::Reset();
-    Facade::ResetStaticsForTests();
   }
   // The process ends and starts again: a new engine and new SDKs over the same data folder.
   void Relaunch() {

@@ -44,8 +44,10 @@ class RemoteBannerTest : public AdsTest {
   void Launch() {
     mediation = std::make_shared<sdk::ScriptedAdMediation>();
     dependencies = std::make_shared<sdk::ScriptedDependencyCheck>();
-    service = std::make_shared<sdk::RemoteConfigService>(
-        sdk::RemoteConfigService::Options{server.Url(), dir.Path(), 5.0, {}});
+    sdk::RemoteConfigService::Options remote;
+    remote.source = server.Url();
+    remote.dataDir = dir.Path();
+    service = std::make_shared<sdk::RemoteConfigService>(std::move(remote));
     sdk::Services::SetAdMediation(mediation);
     sdk::Services::SetDependencies(dependencies);
     sdk::Services::SetRemoteConfig(service);

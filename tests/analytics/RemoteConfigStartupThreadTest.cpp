@@ -15,6 +15,14 @@
 
 namespace {
 
+sdk::RemoteConfigService::Options Source(std::string source, std::filesystem::path dataDir = {}) {
+  sdk::RemoteConfigService::Options options;
+  options.source = std::move(source);
+  options.dataDir = std::move(dataDir);
+  options.timeout = 2.0;
+  return options;
+}
+
 std::vector<std::string> ChainLines(const engine::CaptureLogSink& log) {
   std::vector<std::string> lines;
   for (const engine::LogEntry& e : log.Entries())
@@ -48,7 +56,7 @@ TEST(RemoteConfigStartupThreadTest, EveryStepRunsInOrderAndActivationFollowsAFai
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::ScopedLogCapture log;
-    sdk::RemoteConfigService service({c.source, dir.Path() / c.name, 2.0, {}});
+    sdk::RemoteConfigService service(Source(c.source, dir.Path() / c.name));
     WaveloSDK::StartRemoteConfig(service, {{"enable_banner", false}, {"interstitial_cooldown", int64_t{30}}},
                                  300, "Startup");
     service.WaitIdle();
@@ -64,7 +72,7 @@ TEST(RemoteConfigStartupThreadTest, AServiceGoneMidChainEndsItQuietly) {
   server.Hold();
   engine::ScopedLogCapture log;
   {
-    sdk::RemoteConfigService service({server.Url(), {}, 2.0, {}});
+    sdk::RemoteConfigService service(Source(server.Url()));
     WaveloSDK::StartRemoteConfig(service, {}, 0, "Startup");
     ASSERT_TRUE(server.WaitForRequests(1));
   }

@@ -1,6 +1,9 @@
 // Development runs: the debug menu's command-line options, and the autoplayer completing levels
 // through the menu over the shipped game, on a saved game in a temporary folder.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fmt/format.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -75,6 +78,28 @@ class DevelopmentRunTest : public ::testing::Test {
     return 0;
   }
 
+  // The level rows of the run's analytics file, oldest first: each event's name and its parameters.
+  std::vector<std::pair<std::string, json>> LevelRows() {
+    std::vector<std::pair<std::string, json>> rows;
+    sqlite3* db = nullptr;
+    const std::string file = (dir.Path() / "save" / "analytics.sqlite").string();
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << "cannot open " << file;
+      sqlite3_close(db);
+      return rows;
+    }
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(
+        db, "SELECT name, params FROM events WHERE name IN ('level_start', 'level_end') ORDER BY id", -1,
+        &select, nullptr);
+    while (select && sqlite3_step(select) == SQLITE_ROW)
+      rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                        json::parse(reinterpret_cast<const char*>(sqlite3_column_text(select, 1))));
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+  }
+
   testsupport::TempDir dir;
 };
 
@@ -93,6 +118,22 @@ TEST_F(DevelopmentRunTest, TheAutoplayerCompletesLevelsThroughTheMenuAndTheNextR
   EXPECT_GT(FoodsAddedOn(first, "Track 2"), 0);
   EXPECT_GT(FoodsAddedOn(first, "Track 3"), 0);
   EXPECT_GT(first["autoplay"]["upgradePresses"].get<long>(), 0) << "play goes on between completions";
+
+  // Every completion reached the analytics file as a level end with its number, name and success;
+  // the level starts there too.
+  std::vector<json> ends;
+  size_t starts = 0;
+  for (const auto& [name, params] : LevelRows()) {
+    if (name == "level_end") ends.push_back(params);
+    if (name == "level_start") ++starts;
+  }
+  ASSERT_EQ(ends.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ends[static_cast<size_t>(i)]["level"], i + 1);
+    EXPECT_EQ(ends[static_cast<size_t>(i)]["level_name"], fmt::format("Level{}", i + 1));
+    EXPECT_EQ(ends[static_cast<size_t>(i)]["is_success"], "True");
+  }
+  EXPECT_GE(starts, 1u);
 
   json second = Play(Development(5, "second.json"));
   EXPECT_EQ(second["levelsCompleted"], 0);

@@ -265,6 +265,7 @@ int Run(const Options& options) {
     while (!Finished(options, frames)) {
       if (autoplayer) autoplayer->BeforeFrame();
       engine->Step(options.dt);
+      if (sdks) sdks->SettleRemoteValues();
       ++frames;
       if (recorder) recorder->AfterFrame(stats.get());
       if (plot) plot->MaybeSample(engine::Time::TimeSinceStart());

@@ -6,6 +6,7 @@
 #include "sdk/services/RemoteConfigSource.h"
 #ifndef __EMSCRIPTEN__
 #include "sdk/services/AnalyticsService.h"
+#include "sdk/services/RemoteConfigService.h"
 #endif
 
 namespace digest::app {
@@ -41,6 +42,13 @@ InstalledSdks::InstalledSdks(const Options& options, const std::filesystem::path
 
 InstalledSdks::~InstalledSdks() {
   sdk::Services::Reset();
+}
+
+void InstalledSdks::SettleRemoteValues() const {
+#ifndef __EMSCRIPTEN__
+  if (auto* service = dynamic_cast<sdk::RemoteConfigService*>(&sdk::Services::RemoteConfig()))
+    service->WaitIdle();
+#endif
 }
 
 std::optional<uint64_t> InstalledSdks::AnalyticsEventsWritten() const {

@@ -27,6 +27,12 @@ class InstalledSdks {
   // Analytics events in the data folder's analytics store so far, after writing what waits; none
   // when no events are kept (--analytics-off, the browser).
   [[nodiscard]] std::optional<uint64_t> AnalyticsEventsWritten() const;
+  // A headless run's frames run ahead of the wall clock, so outside work would land at whatever
+  // game time the frames have reached by then, or not at all before the run ends. It calls this
+  // after each frame: it waits for the remote values' work asked for so far (a fetch lasts at most
+  // the source's timeout), so their start-up lands in the frame it began in, as it does within a
+  // moment of a launch played in real time, and a run gives the same values every time.
+  void SettleRemoteValues() const;
 };
 
 }  // namespace digest::app

@@ -21,6 +21,7 @@ class LocalHttpServer {
       ++_requests;
       _changed.notify_all();
       _changed.wait(lock, [this] { return !_holding || _stopping; });
+      if (_delay.count() > 0) _changed.wait_for(lock, _delay, [this] { return _stopping; });
       response.set_content(_body, "application/json");
     });
     _port = _server.bind_to_any_port("127.0.0.1");
@@ -38,6 +39,11 @@ class LocalHttpServer {
   LocalHttpServer(const LocalHttpServer&) = delete;
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
+  // Each answer waits this long first (a slow network).
+  void SetDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(_mutex);
+    _delay = delay;
+  }
   // Answers wait from now on, until Release.
   void Hold() {
     std::lock_guard lock(_mutex);
@@ -72,6 +78,7 @@ class LocalHttpServer {
   std::condition_variable _changed;
   int _requests = 0;
   bool _holding = false;
+  std::chrono::milliseconds _delay{0};
   bool _stopping = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "framework/event_bus/EventBus.h"
@@ -23,6 +24,8 @@ void RewardedManager::Start() {
 void RewardedManager::Update() {
   rewardedShowTimeCounter -= engine::Time::DeltaTime();
   if (rewardedShowTimeCounter <= 0) {
+    // Never under a full-screen ad (it holds the pointer): the offer waits until the screen is free.
+    if (engine::Input::PointerBlocked()) return;
     ShowRewardedPopUp();
     rewardedShowTimeCounter = rewardedShowTimeInterval;
   }

@@ -1,7 +1,9 @@
 #pragma once
 // Offers the rewarded pop-ups in turn: one every rewardedShowTimeInterval seconds of game time, in
 // list order, wrapping from the last to the first. The clock runs from the first start in every
-// game state, whether or not an offer is open.
+// game state, whether or not an offer is open. An offer that falls due while a full-screen ad covers
+// the screen (it holds the engine's pointer capture) waits until the ad is gone, and the next one
+// comes an interval after it.
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"

@@ -5,6 +5,9 @@
 
 #include "ads/periodic/PeriodicInterstitalAdManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "tests/ads/AdsTestSupport.h"
 
 namespace ads_test {
@@ -17,6 +20,7 @@ struct TimingCase {
   float timeScale;
   int frames;
   std::vector<int> requestFrames;  // 1-based frames whose update emitted a request
+  float firstRequestAfter = 0;
   friend void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -26,6 +30,7 @@ TEST_P(PeriodicTimingTest, RequestsOnTheFramesThePeriodGives) {
   const TimingCase& c = GetParam();
   auto* manager = engine::GameObject::Create("Periodic")->AddComponent<PeriodicInterstitalAdManager>();
   manager->interstitialAdPeriod = c.period;
+  manager->firstRequestAfter = c.firstRequestAfter;
   engine::Time::SetTimeScale(c.timeScale);
   EventRecorder<InterstitialRequestedEvent> requests;
   std::vector<int> frames;
@@ -56,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"PeriodZeroRequestsEveryFrame", 0, 0.1f, 1, 3, {1, 2, 3}},
         TimingCase{"NegativePeriodRequestsEveryFrame", -5, 0.1f, 1, 3, {1, 2, 3}},
         TimingCase{"TimeScaleZeroStopsTheClock", 1, 1, 0, 30, {}},
-        TimingCase{"HalfTimeScaleHalvesTheRate", 2, 1, 0.5f, 8, {4, 8}}),
+        TimingCase{"HalfTimeScaleHalvesTheRate", 2, 1, 0.5f, 8, {4, 8}},
+        // The first request earlier than a period, then a period after each.
+        TimingCase{"FirstRequestAfterComesFirst", 10, 1, 1, 25, {4, 14, 24}, 4},
+        TimingCase{"FirstRequestAfterLongerThanThePeriod", 3, 1, 1, 8, {5, 8}, 5}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(AdsTest, PeriodicCounterAdvancesOnlyWhileTheManagerIsEnabled) {
@@ -72,6 +80,40 @@ TEST_F(AdsTest, PeriodicCounterAdvancesOnlyWhileTheManagerIsEnabled) {
   EXPECT_TRUE(requests.events.empty());
   Frames(1, 1);
   EXPECT_EQ(requests.events.size(), 1u);
+}
+
+// One ad at a time: a request due while an offer is open or a full-screen ad holds the screen waits
+// for the first free frame.
+TEST_F(AdsTest, PeriodicRequestWaitsWhileTheScreenIsTaken) {
+  auto* manager = engine::GameObject::Create("Periodic")->AddComponent<PeriodicInterstitalAdManager>();
+  manager->interstitialAdPeriod = 10;
+  engine::GameObject* offer = engine::GameObject::Create("Offer");
+  engine::GameObject* panel = engine::GameObject::Create("Panel");
+  offer->transform()->SetParent(panel->transform());
+  manager->waitWhileActive = {offer, nullptr};
+  engine::GameObject* ad = engine::GameObject::Create("FullScreenAd");
+  EventRecorder<InterstitialRequestedEvent> requests;
+
+  Frames(15, 1);
+  EXPECT_TRUE(requests.events.empty()) << "the offer is open";
+  panel->SetActive(false);
+  Frames(1, 1);
+  EXPECT_EQ(requests.events.size(), 1u) << "an offer hidden with its parent is closed";
+
+  panel->SetActive(true);
+  offer->SetActive(false);
+  engine::Input::CapturePointer(ad);
+  Frames(12, 1);
+  EXPECT_EQ(requests.events.size(), 1u) << "a full-screen ad is on screen";
+  Destroy(ad);
+  Frames(1, 1);
+  EXPECT_EQ(requests.events.size(), 1u) << "its last frame";
+  Frames(1, 1);
+  EXPECT_EQ(requests.events.size(), 2u);
+  Frames(9, 1);
+  EXPECT_EQ(requests.events.size(), 2u) << "the period counts from the late request";
+  Frames(1, 1);
+  EXPECT_EQ(requests.events.size(), 3u);
 }
 
 TEST_F(AdsTest, PeriodicPeriodIsReadFromData) {

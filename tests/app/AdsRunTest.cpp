@@ -61,11 +61,12 @@ struct ProviderCase {
 
 class AdsProviderRunTest : public AdsRunTest, public ::testing::WithParamInterface<ProviderCase> {};
 
-// Two minutes and a bit: the game scene starts about 3 s in, so two periodic requests and two
-// rewarded offers come, the first of each about 63 s in.
+// Two minutes and 20 s: the game scene starts about 3 s in, so two periodic requests (the first
+// about 48 s in, between the offers) and two rewarded offers (the first about 63 s in) come, and the
+// second offer's ad ends.
 TEST_P(AdsProviderRunTest, OffersAndInterstitialsAreAnsweredByTheChosenProviderOnly) {
   json report;
-  ASSERT_EQ(Run({"--seconds", "130", "--ads", GetParam().ads}, report), 0);
+  ASSERT_EQ(Run({"--seconds", "140", "--ads", GetParam().ads}, report), 0);
   ASSERT_TRUE(report.contains("ads")) << report.dump(2);
   const json& ads = report["ads"];
   EXPECT_EQ(ads["provider"], GetParam().ads);
@@ -102,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AdsRunTest, AScreenshotTakenWhileAMockInterstitialShowsHasItsScreen) {
   json report;
   const auto shot = dir.Path() / "ad.png";
-  // The first interstitial comes about 63 s in and lasts at least 3 s.
-  ASSERT_EQ(Run({"--seconds", "64.5", "--ads", "mock", "--screenshot", shot.string()}, report), 0);
+  // The first interstitial comes about 48 s in and lasts at least 3 s.
+  ASSERT_EQ(Run({"--seconds", "49.5", "--ads", "mock", "--screenshot", shot.string()}, report), 0);
   ASSERT_EQ(report["ads"]["interstitialsShown"], 1);
   std::string error;
   auto image = engine::ReadPng(shot, error);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/events/AdEvents.h"
@@ -107,6 +108,23 @@ TEST_F(RewardedOffersTest, ShowingAnOfferThatIsStillOpenLetsItsCountdownGoOn) {
   Frames(60, 1.0f);  // the second showing comes while the first is open
   EXPECT_TRUE(offer.Shown());
   EXPECT_FLOAT_EQ(offer.popUp->PopUpClosingCounter, 40);
+}
+
+TEST_F(RewardedOffersTest, AnOfferDueUnderAFullScreenAdWaitsUntilTheAdIsGone) {
+  std::vector<Offer> offers{MakeOffer("A"), MakeOffer("B")};
+  MakeManager(offers);
+  engine::GameObject* ad = engine::GameObject::Create("FullScreenAd");
+  Frames(50, 1.0f);
+  engine::Input::CapturePointer(ad);
+  Frames(20, 1.0f);
+  EXPECT_EQ(ShownOffers(offers), "") << "due at 60 s, under the ad";
+  engine::Input::ReleasePointer(ad);
+  Frames(1, 1.0f);
+  EXPECT_EQ(ShownOffers(offers), "A");
+  Frames(59, 1.0f);
+  EXPECT_EQ(ShownOffers(offers), "");
+  Frames(1, 1.0f);
+  EXPECT_EQ(ShownOffers(offers), "B") << "the next one an interval after the late one";
 }
 
 TEST_F(RewardedOffersTest, AnEmptyOfferListIsReportedAndShowsNothing) {

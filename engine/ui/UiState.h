@@ -4,6 +4,8 @@
 // the router hit-tests. Engine-internal.
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
@@ -34,6 +36,8 @@ struct UiState {
   UiElementList routed;          // built by the router when there is no drawn frame
   // A checked reference: reads as empty once the dispatcher is destroyed.
   Ref<EventSystem> eventSystem;
+  // ScreenReserve (UiSafeArea.h): each owner's height reserved at the bottom of the screen.
+  std::vector<std::pair<Ref<Object>, float>> bottomReserves;
 };
 
 }  // namespace engine

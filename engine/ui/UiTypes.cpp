@@ -14,6 +14,7 @@
 #include "engine/ui/ShapeSprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSafeArea.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<ShapeSprite, ScriptableObject>("ShapeSprite");
   TypeRegistry::Register<PointerRipple, PointerArea>("PointerRipple");
   TypeRegistry::Register<Dropdown, PointerArea>("Dropdown");
+  TypeRegistry::Register<UiSafeArea, MonoBehaviour>("UiSafeArea");
 }
 
 }  // namespace engine

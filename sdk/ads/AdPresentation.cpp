@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSafeArea.h"
 #include "sdk/ads/AdNetworkSimulation.h"
 
 namespace sdk {
@@ -132,7 +133,7 @@ void AdPresentation::SetBanner(const std::string& adUnit, BannerPosition positio
   if (!slot && !visible) return;
   if (!slot) {
     GameObject* root = MakeCanvas("AdBanner", kBannerSortingOrder);
-    GameObject* strip = MakeControl("AdBannerStrip", root, {0.5f, 0}, {0, 0}, {900, 150});
+    GameObject* strip = MakeControl("AdBannerStrip", root, {0.5f, 0}, {0, 0}, {900, kBannerHeight});
     strip->AddComponent<engine::Image>()->SetColor(Color{0.93f, 0.93f, 0.95f, 1});
     AddText(MakeFill("AdBannerText", strip), "Simulated banner ad", 40, Color{0.2f, 0.2f, 0.25f, 1});
     GameObject* label = MakeControl("AdBannerLabel", strip, {0, 1}, {0, 0}, {70, 44});
@@ -153,6 +154,8 @@ void AdPresentation::SetBanner(const std::string& adUnit, BannerPosition positio
     if (auto* rect = strip->GetComponent<engine::UiRect>())
       rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
   root->SetActive(visible);
+  // A strip on the bottom row keeps its height for itself: the interface beneath moves up out of it.
+  engine::ScreenReserve::SetBottom(root, visible && anchor.y == 0 ? kBannerHeight : 0);
 }
 
 std::string AdOverlayView::CountdownText(const ShowingAd& ad, double now, bool automatic) {

@@ -23,6 +23,7 @@ class AdPresentation {
  public:
   static constexpr int kOverlaySortingOrder = 30000;
   static constexpr int kBannerSortingOrder = 29000;
+  static constexpr float kBannerHeight = 150;  // reference units; reserved at the bottom while shown there
   static constexpr const char* kOverlayName = "AdOverlay";
 
   explicit AdPresentation(AdNetworkSimulation* network) : _network(network) {}

@@ -1,19 +1,26 @@
-// The shipped game scene over the simulated ad network, as a player meets its ads.
+// The shipped game scene over the simulated ad network, as a player meets its ads: one ad at a
+// time, and a banner that leaves the upgrade buttons free.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/facade/WaveloSDK.h"
+#include "ads/mediation/MaxBannerAdManager.h"
+#include "ads/mediation/MaxIntegration.h"
 #include "app/Registration.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Find.h"
 #include "engine/thread/MainThread.h"
+#include "engine/ui/UiRect.h"
 #include "framework/event_bus/EventBus.h"
 #include "framework/events/AdEvents.h"
 #include "game/rewarded/RewardedPopUp.h"
 #include "game/screen/UiManager.h"
+#include "game/upgrades/UpgradeButton.h"
 #include "sdk/Services.h"
 #include "sdk/ads/AdNetworkSimulation.h"
 #include "sdk/services/ScriptedRemoteConfig.h"
@@ -83,6 +90,48 @@ TEST_F(AdsSceneTest, AnInterstitialNeverCoversAnOpenOfferAndAnOfferNeverComesUpU
   EXPECT_EQ(framesBoth, 0) << "frames on which an offer was open under a full-screen ad";
   EXPECT_GE(offersSeen, 3);
   EXPECT_GE(interstitials, 2) << "the interstitials still come, after the offers";
+}
+
+// Fault mended: the banner strip at the bottom covered the lower part of the upgrade buttons.
+TEST_F(AdsSceneTest, TheBannerLeavesTheUpgradeButtonsFreeAndTheLayoutReturnsWhenItIsHidden) {
+  engine::Input::InjectPointerDown(0, {540, 960});
+  Frames(1, kDt);
+  engine::Input::InjectPointerUp(0, {540, 960});
+  Frames(2, kDt);
+  ASSERT_TRUE(engine::FindFirstObjectByType<UiManager>()->gameplayPanel->activeInHierarchy());
+  std::vector<UpgradeButton*> buttons = engine::FindObjectsByType<UpgradeButton>();
+  ASSERT_EQ(buttons.size(), 3u);
+  auto rects = [&buttons] {
+    std::vector<engine::Rect> out;
+    for (UpgradeButton* b : buttons)
+      out.push_back(b->gameObject()->GetComponent<engine::UiRect>()->ReferenceRect());
+    return out;
+  };
+  const std::vector<engine::Rect> before = rects();
+
+  WaveloSDK::WaveloSDK* facade = WaveloSDK::WaveloSDK::Instance().Get();
+  ASSERT_NE(facade, nullptr);
+  const std::string unit = facade->maxIntegration->BannerManager()->AdUnitIdentifier();
+  network->ShowBanner(unit);
+  Frames(32, kDt);
+  ASSERT_TRUE(network->IsBannerVisible(unit));
+  engine::GameObject* strip = nullptr;
+  engine::ForEachLoaded<engine::Transform>(engine::FindInactive::Exclude, [&](engine::Transform* t) {
+    if (t->gameObject()->Name() != "AdBannerStrip") return true;
+    strip = t->gameObject();
+    return false;
+  });
+  ASSERT_NE(strip, nullptr);
+  const engine::Rect banner = strip->GetComponent<engine::UiRect>()->ReferenceRect();
+  for (const engine::Rect& r : rects()) {
+    const bool overlap = r.x < banner.x + banner.width && banner.x < r.x + r.width &&
+                         r.y < banner.y + banner.height && banner.y < r.y + r.height;
+    EXPECT_FALSE(overlap) << "a button at y " << r.y << " under a banner up to " << banner.y + banner.height;
+  }
+
+  network->HideBanner(unit);
+  Frames(2, kDt);
+  EXPECT_EQ(rects(), before) << "with the banner hidden the buttons are back in their places";
 }
 
 }  // namespace

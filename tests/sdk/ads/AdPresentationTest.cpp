@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSafeArea.h"
 #include "sdk/ads/AdNetworkSimulation.h"
 #include "tests/sdk/ads/AdTranscript.h"
 #include "tests/support/EngineFixture.h"
@@ -164,8 +165,11 @@ TEST_F(AdPresentationTest, ABannerIsAStripAtItsPositionWhileShownAndLoaded) {
     auto* rect = strip->GetComponent<UiRect>();
     EXPECT_EQ(rect->anchorMin.x, c.anchor.x);
     EXPECT_EQ(rect->anchorMin.y, c.anchor.y);
+    EXPECT_EQ(ScreenReserve::Bottom(), c.anchor.y == 0 ? sdk::AdPresentation::kBannerHeight : 0)
+        << "a strip on the bottom row keeps its height for itself";
     ads->HideBanner(unit);
     EXPECT_EQ(FindActive("AdBannerStrip"), nullptr) << "a hidden banner is not drawn";
+    EXPECT_EQ(ScreenReserve::Bottom(), 0);
   }
 }
 

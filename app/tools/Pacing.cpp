@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -196,6 +197,21 @@ Spread SpreadOf(std::vector<double> values) {
   return s;
 }
 
+namespace {
+
+// A whole number of the report within [0, limit]; anything else (a fraction, a float past the range,
+// a negative) is refused with the field's name rather than converted.
+int ReadCount(const Json& j, const char* name, int limit = std::numeric_limits<int>::max()) {
+  const Json& v = j.at(name);
+  if (!v.is_number_integer() || (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(limit)
+                                                        : v.get<int64_t>() < 0 || v.get<int64_t>() > limit))
+    throw std::invalid_argument(
+        fmt::format("{} is {}, not a whole number from 0 to {}", name, v.dump(), limit));
+  return static_cast<int>(v.get<int64_t>());
+}
+
+}  // namespace
+
 std::optional<PacingRun> ReadPacingRun(const fs::path& report, int seed, std::string& error) {
   std::ifstream in(report);
   if (!in) {
@@ -209,8 +225,8 @@ std::optional<PacingRun> ReadPacingRun(const fs::path& report, int seed, std::st
     run.seed = seed;
     run.gameSeconds = j.at("gameSeconds").get<double>();
     run.moneyEarned = j.at("moneyEarned").get<double>();
-    const Json& level = j.at("level");
-    run.levelsReached = level.is_null() ? 0 : level.get<int>() + 1;
+    run.levelsReached =
+        j.at("level").is_null() ? 0 : ReadCount(j, "level", std::numeric_limits<int>::max() - 1) + 1;
     std::map<std::string, int> bought;
     for (const Json& p : j.at("autoplay").at("purchases")) {
       PacingRun::Purchase purchase;
@@ -218,7 +234,7 @@ std::optional<PacingRun> ReadPacingRun(const fs::path& report, int seed, std::st
       // A fresh store: every upgrade starts at level 1.
       purchase.level = ++bought[purchase.upgrade] + 1;
       // What the button charged; older reports have only the label's price.
-      purchase.price = p.contains("cost") ? p.at("cost").get<int>() : p.at("price").get<int>();
+      purchase.price = ReadCount(p, p.contains("cost") ? "cost" : "price");
       purchase.gameSeconds = p.at("gameSeconds").get<double>();
       run.purchases.push_back(std::move(purchase));
     }

@@ -1,5 +1,6 @@
 // The pacing table: its statistics, how it reads the runs' reports, and whole runs of the executable
 // (one process per seed) producing the table, the CSV and the SVG, or a failure that names the run.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -99,6 +100,31 @@ TEST(PacingTest, AReportGivesTheLevelEachPurchaseBoughtAndABrokenOneIsNamed) {
   EXPECT_NE(error.find("autoplay"), std::string::npos) << error;
   EXPECT_FALSE(ReadPacingRun(dir.Path() / "missing.json", 9, error));
   EXPECT_NE(error.find("no report"), std::string::npos) << error;
+}
+
+TEST(PacingTest, AReportWhoseNumbersDoNotFitIsRefusedNamingTheField) {
+  testsupport::TempDir dir;
+  struct Case {
+    const char* level;
+    const char* price;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"1e30", "10", "level is 1e+30"}, {"2147483647", "10", "level is 2147483647"},
+      {"-1", "10", "level is -1"},      {"0", "3.5e12", "price is 3500000000000.0"},
+      {"0", "-5", "price is -5"},       {"0", "18446744073709551615", "price is 18446744073709551615"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const fs::path report = dir.Path() / "report.json";
+    std::ofstream(report) << fmt::format(
+        R"({{"gameSeconds": 60, "moneyEarned": 90, "level": {},
+            "autoplay": {{"purchases": [{{"gameSeconds": 5, "upgrade": "A", "price": {}}}]}}}})",
+        c.level, c.price);
+    std::string error;
+    EXPECT_FALSE(ReadPacingRun(report, 3, error));
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+  }
 }
 
 Options PacingOptions(const fs::path& out) {

@@ -1,18 +1,13 @@
 #include "engine/ui/ImmediateGui.h"
 
-#include <atomic>
+#include <utility>
 
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UiDrawer.h"
 
 namespace engine {
-namespace {
-
-IDrawSurface* g_surface = nullptr;  // while a drawer runs OnGUI (main thread)
-std::atomic<bool> g_outsideReported{false};
-
-}  // namespace
 
 const GUISkin& GUI::skin() {
   static const GUISkin kSkin{};
@@ -24,8 +19,10 @@ void GUI::Label(const Rect& position, std::string_view text) {
 }
 
 void GUI::Label(const Rect& position, std::string_view text, const GUIStyle& style) {
-  if (!g_surface) {
-    if (!g_outsideReported.exchange(true))
+  EngineContext* context = CurrentContext();
+  IDrawSurface* surface = context ? context->ui.guiSurface : nullptr;
+  if (!surface) {
+    if (!context || !std::exchange(context->ui.guiOutsideReported, true))
       Log::Error("GUI::Label was called outside OnGUI; the immediate-mode interface draws only there");
     return;
   }
@@ -39,7 +36,7 @@ void GUI::Label(const Rect& position, std::string_view text, const GUIStyle& sty
   while (start <= text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
     std::string_view line = text.substr(start, end - start);
-    if (!line.empty()) g_surface->DrawText(line, {x, y}, size, style.textColor, style.alignment);
+    if (!line.empty()) surface->DrawText(line, {x, y}, size, style.textColor, style.alignment);
     y += lineHeight;
     start = end + 1;
   }
@@ -48,10 +45,11 @@ void GUI::Label(const Rect& position, std::string_view text, const GUIStyle& sty
 void ImmediateGuiDrawer::Draw(IDrawSurface& surface) {
   Engine* engine = Engine::Current();
   if (!engine) return;
-  IDrawSurface* outer = g_surface;
-  g_surface = &surface;
+  IDrawSurface*& current = engine->Context().ui.guiSurface;
+  IDrawSurface* outer = current;
+  current = &surface;
   engine->RunOnGui();
-  g_surface = outer;
+  current = outer;
 }
 
 }  // namespace engine

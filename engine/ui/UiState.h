@@ -17,6 +17,7 @@ namespace engine {
 class Button;
 class EventSystem;
 class GameObject;
+class IDrawSurface;
 class PointerArea;
 
 struct UiPress {
@@ -38,6 +39,10 @@ struct UiState {
   Ref<EventSystem> eventSystem;
   // ScreenReserve (UiSafeArea.h): each owner's height reserved at the bottom of the screen.
   std::vector<std::pair<Ref<Object>, float>> bottomReserves;
+  // The immediate-mode interface (ImmediateGui.h): where labels draw while OnGUI runs, and whether
+  // a label outside OnGUI was reported already (once a run).
+  IDrawSurface* guiSurface = nullptr;
+  bool guiOutsideReported = false;
 };
 
 }  // namespace engine

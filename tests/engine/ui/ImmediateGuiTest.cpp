@@ -74,7 +74,9 @@ TEST_F(ImmediateGuiTest, LabelsAreDrawnEachDrawByEnabledBehavioursOnly) {
 
 TEST_F(ImmediateGuiTest, ALabelOutsideOnGuiDrawsNothingAndIsReported) {
   engine::GUI::Label(engine::Rect{0, 0, 10, 10}, "stray");
+  engine::GUI::Label(engine::Rect{0, 0, 10, 10}, "stray again");
   EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "GUI::Label was called outside OnGUI"));
+  EXPECT_EQ(log->Count("GUI::Label was called outside OnGUI"), 1u) << "once a run";
 }
 
 }  // namespace

@@ -114,11 +114,14 @@ ReplayOutcome Replay(const Recording& r, const fs::path& dataDir, const fs::path
   }
 
   std::optional<GameState> expected;
+  // A headless session waited after each frame for the remote values asked for; its replay does too.
+  const bool settleRemoteValues = session->headless;
   for (const FrameRecord& f : r.frames) {
     if (f.screen) ApplyScreen(*f.screen);
     if (f.quit) engine::Application::Quit();
     for (const engine::InjectedInput& in : f.input) engine::Input::Inject(in);
     engine->Step(f.dt);
+    if (settleRemoteValues) sdks->SettleRemoteValues();
     ++out.frames;
     if (f.state) expected = f.state;
     out.state = ReadGameState(stats.get());

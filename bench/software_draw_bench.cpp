@@ -109,25 +109,32 @@ void BM_Ring(benchmark::State& state) {
 }
 BENCHMARK(BM_Ring)->Unit(benchmark::kMicrosecond);
 
-// A translucent panel over the whole window (a dimmed background, a full-screen tap area).
 // One food's bulb as the track draws it (rim, body, a translucent glint), 14 px in radius as on the
 // default window; the bulbs walk along a row so none lands on the same pixels twice running.
+// Arg 1: through FillBulb (the kept pictures); arg 0: as three discs.
 void BM_Bulb(benchmark::State& state) {
   engine::SoftwareDrawSurface surface(540, 960);
   surface.Clear({0.1f, 0.1f, 0.1f, 1});
-  const engine::Color body{0.86f, 0.55f, 0.3f, 1}, rim{0.6f, 0.38f, 0.21f, 1};
+  const engine::Color body{0.86f, 0.55f, 0.3f, 1}, rim{0.6f, 0.38f, 0.21f, 1}, glint{1, 1, 1, 0.55f};
+  const bool kept = state.range(0) != 0;
   float x = 20;
   for (auto _ : state) {
     const engine::Vector2 c{x, 480};
     const float r = 14;
-    surface.FillCircle(c, r, rim);
-    surface.FillCircle({c.x, c.y - r * 0.06f}, r * 0.8f, body);
-    surface.FillCircle({c.x - r * 0.3f, c.y - r * 0.36f}, r * 0.24f, {1, 1, 1, 0.55f});
+    if (kept) {
+      surface.FillBulb(c, r, rim, body, glint);
+    } else {
+      surface.FillCircle(c, r, rim);
+      surface.FillCircle({c.x, c.y - r * 0.06f}, r * 0.8f, body);
+      surface.FillCircle({c.x - r * 0.3f, c.y - r * 0.36f}, r * 0.24f, glint);
+    }
     x = x > 500 ? 20 : x + 3.7f;
     benchmark::DoNotOptimize(surface.Picture().Bytes());
   }
 }
-BENCHMARK(BM_Bulb)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Bulb)->Arg(1)->Arg(0)->Unit(benchmark::kNanosecond);
+
+// A translucent panel over the whole window (a dimmed background, a full-screen tap area).
 
 void BM_TranslucentFullWindowRect(benchmark::State& state) {
   engine::SoftwareDrawSurface surface(540, 960);

@@ -27,4 +27,10 @@ void IDrawSurface::StrokeTube(std::span<const Vector2> points, float width, cons
   StrokePolyline(points, width * 0.25f, shade.highlight, closed);
 }
 
+void IDrawSurface::FillBulb(Vector2 center, float radius, Color rim, Color body, Color glint) {
+  FillCircle(center, radius, rim);
+  FillCircle({center.x, center.y - radius * 0.06f}, radius * 0.8f, body);
+  if (glint.a > 0) FillCircle({center.x - radius * 0.3f, center.y - radius * 0.36f}, radius * 0.24f, glint);
+}
+
 }  // namespace engine

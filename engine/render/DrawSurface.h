@@ -3,7 +3,7 @@
 // are pixels from the top-left corner, y down. Colours carry straight (not premultiplied) alpha and
 // are blended source-over; a colour with alpha 0 may be skipped. Calls arrive back to front.
 //
-// The first six calls are the core every backend draws natively. The three shaded shapes after them
+// The first six calls are the core every backend draws natively. The four shaded shapes after them
 // have fallbacks built from the core (DrawSurface.cpp), so a new backend draws everything from day
 // one and overrides them when it can do better (a canvas gradient, an arc, nested strokes).
 #include <span>
@@ -51,6 +51,11 @@ class IDrawSurface {
   // StrokePolyline shaded across its width by `shade`.
   // Fallback: three nested strokes, full width in edge, 3/4 in body, 1/4 in highlight.
   virtual void StrokeTube(std::span<const Vector2> points, float width, const TubeShade& shade, bool closed);
+  // A food's bulb seen from above: a disc of `radius` in `rim`, over it a disc of 0.8 radius raised
+  // by 0.06 radius in `body`, over that a glint of 0.24 radius, 0.3 radius left and 0.36 up, in
+  // `glint`. Fallback: those three discs through FillCircle. A backend may place the bulb up to an
+  // eighth of a pixel off in each axis (a kept picture per sub-pixel position).
+  virtual void FillBulb(Vector2 center, float radius, Color rim, Color body, Color glint);
 };
 
 }  // namespace engine

@@ -93,11 +93,8 @@ void WorldDrawer::DrawTrack(IDrawSurface& surface, const OrthographicView& view,
     const float r = bulb.radius * ppu;
     const Color body = bulb.color;
     const Color rim{body.r * track.bulbShade, body.g * track.bulbShade, body.b * track.bulbShade, body.a};
-    surface.FillCircle(c, r, rim);
-    surface.FillCircle({c.x, c.y - r * 0.06f}, r * 0.8f, body);
-    if (track.bulbHighlight > 0)
-      surface.FillCircle({c.x - r * 0.3f, c.y - r * 0.36f}, r * 0.24f,
-                         {1, 1, 1, std::min(1.0f, track.bulbHighlight) * body.a});
+    const Color glint{1, 1, 1, track.bulbHighlight > 0 ? std::min(1.0f, track.bulbHighlight) * body.a : 0};
+    surface.FillBulb(c, r, rim, body, glint);
   }
 }
 

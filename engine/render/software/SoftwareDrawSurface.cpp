@@ -59,9 +59,8 @@ uint8_t Mix(uint32_t source, uint32_t dest, uint32_t share) {
   return static_cast<uint8_t>((source * share + dest * (256 - share) + 128) >> 8);
 }
 
-// `p` at `coverage` (0..1) of its alpha over one pixel. Inlined: it is the rims' inner loop.
-[[gnu::always_inline]] inline void Blend(Rgba8& d, const Paint& p, float coverage) {
-  const float sa = p.alpha * coverage;
+// `p` at opacity `sa` (its alpha times its coverage) over one pixel.
+[[gnu::always_inline]] inline void BlendAt(Rgba8& d, const Paint& p, float sa) {
   if (!(sa > 0)) return;
   if (sa >= 1) {
     d = p.solid;
@@ -73,6 +72,11 @@ uint8_t Mix(uint32_t source, uint32_t dest, uint32_t share) {
   }
   const uint32_t share = ShareOf(sa);
   d = {Mix(p.solid.r, d.r, share), Mix(p.solid.g, d.g, share), Mix(p.solid.b, d.b, share), 255};
+}
+
+// `p` at `coverage` (0..1) of its alpha over one pixel. Inlined: it is the rims' inner loop.
+[[gnu::always_inline]] inline void Blend(Rgba8& d, const Paint& p, float coverage) {
+  BlendAt(d, p, p.alpha * coverage);
 }
 
 // Writes `count` copies of `value` from `first`. Through 32-bit copies the compiler stores whole
@@ -255,11 +259,16 @@ void SoftwareDrawSurface::FillRect(const Rect& rect, Color color) {
 }
 
 void SoftwareDrawSurface::FillCircle(Vector2 center, float radius, Color color) {
+  FillCircleRows(center, radius, color, 0, _picture.Height());
+}
+
+void SoftwareDrawSurface::FillCircleRows(Vector2 center, float radius, Color color, int rowFrom, int rowTo) {
   if (!Finite(center) || !Finite(radius) || radius <= 0 || color.a <= 0) return;
   const int w = _picture.Width(), h = _picture.Height();
   const float reach = radius + 0.5f, solid2 = radius > 0.5f ? (radius - 0.5f) * (radius - 0.5f) : -1.0f;
   const Paint paint(color);
-  const int iy0 = FloorIn(center.y - reach, 0, h), iy1 = CeilIn(center.y + reach, 0, h);
+  const int iy0 = std::max(FloorIn(center.y - reach, 0, h), rowFrom);
+  const int iy1 = std::min(CeilIn(center.y + reach, 0, h), rowTo);
   for (int y = iy0; y < iy1; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - center.y;
     if (std::abs(dy) >= reach) continue;
@@ -669,6 +678,315 @@ void SoftwareDrawSurface::DrawText(std::string_view text, Vector2 position, floa
     for (int mx = mx0; mx < mx1; ++mx)
       if (row[mx]) Blend(pixels[ox + mx], paint, static_cast<float>(row[mx]) * (1.0f / 255.0f));
   }
+}
+
+namespace {
+
+// A disc of a bulb as FillCircle draws it, in the bulb picture's own pixels.
+struct BulbDisc {
+  Vector2 center;
+  float radius;
+  Paint paint;
+  bool drawn;
+
+  // The opacity FillCircle blends pixel (x, y) at: 0 where it leaves the pixel alone. The same
+  // arithmetic as FillCircle's, so a position on the grid gives the same bytes.
+  [[nodiscard]] float At(int x, int y) const {
+    if (!drawn) return 0;
+    const float reach = radius + 0.5f, solid2 = radius > 0.5f ? (radius - 0.5f) * (radius - 0.5f) : -1.0f;
+    const float dy = static_cast<float>(y) + 0.5f - center.y;
+    if (std::abs(dy) >= reach) return 0;
+    const float dx = static_cast<float>(x) + 0.5f - center.x;
+    if (dx * dx + dy * dy <= solid2) return paint.alpha;
+    return paint.alpha * RoundCoverage(radius, std::sqrt(dx * dx + dy * dy));
+  }
+};
+
+std::array<BulbDisc, 3> BulbDiscs(Vector2 c, float r, const std::array<Color, 3>& colours) {
+  const std::array<Vector2, 3> centres{c, Vector2{c.x, c.y - r * 0.06f},
+                                       Vector2{c.x - r * 0.3f, c.y - r * 0.36f}};
+  const std::array<float, 3> radii{r, r * 0.8f, r * 0.24f};
+  std::array<BulbDisc, 3> discs{BulbDisc{centres[0], radii[0], Paint(colours[0]), false},
+                                BulbDisc{centres[1], radii[1], Paint(colours[1]), false},
+                                BulbDisc{centres[2], radii[2], Paint(colours[2]), false}};
+  for (size_t k = 0; k < discs.size(); ++k) discs[k].drawn = colours[k].a > 0 && radii[k] > 0;
+  return discs;
+}
+
+uint32_t Bits(float v) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+struct BulbSpan {
+  int16_t from, count, runFrom, runCount;
+  uint32_t at, runAt;
+};
+
+constexpr int kBulbChunk = 4;  // pixels blended at once: sixteen 16-bit lanes
+int Chunks(int pixels) {
+  return (pixels + kBulbChunk - 1) / kBulbChunk;
+}
+
+// Blends a kept bulb over the picture with its top-left pixel at (left, top), pass by pass, each
+// channel becoming (pattern + channel * keep) >> 8: at most 255 * 256 + 128, so 16 bits hold it.
+// The blended stretches either side of a row's run are kept in whole chunks, filled out with
+// pixels that keep what is under them, so a row inside the picture takes a few whole vectors.
+// A row whose blended pixels are not all opaque is left alone and its number put in `skipped`; the
+// count of those is returned.
+DIGEST_VECTOR_CLONES int BlendBulb(uint8_t* __restrict picture, int width, int height, int left, int top,
+                                   int side, int passes, const BulbSpan* spans,
+                                   const uint16_t* __restrict pattern, const uint16_t* __restrict keep,
+                                   const Rgba8* __restrict run, int* skipped) {
+  int skips = 0;
+  const int j0 = std::max(0, -top), j1 = std::min(side, height - top);
+  for (int j = j0; j < j1; ++j) {
+    uint8_t* row = picture + static_cast<ptrdiff_t>(top + j) * width * 4;
+    if (spans[j].count == 0) continue;
+    uint8_t opaque = 255;
+    for (int p = 0; p < passes; ++p) {
+      const BulbSpan& span = spans[static_cast<ptrdiff_t>(p) * side + j];
+      const int a0 = left + span.from, a1 = left + span.runFrom;
+      const int b0 = a1 + span.runCount, b1 = a0 + span.count;
+      for (int x = std::max(a0, 0); x < std::min(a1, width); ++x) opaque &= row[x * 4 + 3];
+      for (int x = std::max(b0, 0); x < std::min(b1, width); ++x) opaque &= row[x * 4 + 3];
+    }
+    if (opaque != 255) {
+      skipped[skips++] = top + j;
+      continue;
+    }
+    for (int p = 0; p < passes; ++p) {
+      const BulbSpan& span = spans[static_cast<ptrdiff_t>(p) * side + j];
+      const int s0 = left + span.from, s1 = left + span.runFrom;
+      const int s2 = s1 + span.runCount, s3 = s0 + span.count;
+      const int leftChunks = Chunks(s1 - s0), rightChunks = Chunks(s3 - s2);
+      // The left block starts at s0, the right block ends at s3.
+      for (int part = 0; part < 2; ++part) {
+        const int chunks = part == 0 ? leftChunks : rightChunks;
+        if (chunks == 0) continue;
+        const int blockFrom = part == 0 ? s0 : s3 - chunks * kBulbChunk;
+        const size_t at = span.at + static_cast<size_t>(part == 0 ? 0 : leftChunks * kBulbChunk) * 4;
+        const uint16_t* pat = pattern + at;
+        const uint16_t* kp = keep + at;
+        if (blockFrom >= 0 && blockFrom + chunks * kBulbChunk <= width) {
+          uint8_t* bytes = row + static_cast<ptrdiff_t>(blockFrom) * 4;
+          for (int c = 0; c < chunks; ++c) {
+            uint8_t* chunk = bytes + c * kBulbChunk * 4;
+            const uint16_t* cp = pat + c * kBulbChunk * 4;
+            const uint16_t* ck = kp + c * kBulbChunk * 4;
+            for (int i = 0; i < kBulbChunk * 4; ++i)
+              chunk[i] = static_cast<uint8_t>(
+                  static_cast<uint16_t>(cp[i] + static_cast<uint16_t>(chunk[i] * ck[i])) >> 8);
+          }
+          continue;
+        }
+        // At the picture's edge: only the pixels on it.
+        const int lo = part == 0 ? s0 : s2, hi = part == 0 ? s1 : s3;
+        const int from = std::max(lo, 0), to = std::min(hi, width);
+        for (int i = (from - blockFrom) * 4; i < (to - blockFrom) * 4; ++i) {
+          uint8_t& byte = row[static_cast<ptrdiff_t>(blockFrom) * 4 + i];
+          byte = static_cast<uint8_t>(static_cast<uint16_t>(pat[i] + static_cast<uint16_t>(byte * kp[i])) >> 8);
+        }
+      }
+    }
+    // The run last: the chunks' filling may reach into it, and it overwrites what they left there.
+    const BulbSpan& first = spans[j];
+    if (first.runCount > 0) {
+      const int a1 = left + first.runFrom;
+      const int from = std::max(a1, 0), to = std::min(a1 + first.runCount, width);
+      if (from < to)
+        std::memcpy(row + static_cast<ptrdiff_t>(from) * 4, run + first.runAt + (from - a1),
+                    static_cast<size_t>(to - from) * 4);
+    }
+  }
+  return skips;
+}
+
+}  // namespace
+
+size_t SoftwareDrawSurface::BulbKeyHash::operator()(const BulbKey& key) const {
+  uint64_t h = 1469598103934665603ull;
+  for (uint32_t word : key.words) h = (h ^ word) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+void SoftwareDrawSurface::BulbRows(Vector2 center, float radius, const std::array<Color, 3>& colours, int rowFrom,
+                                   int rowTo) {
+  FillCircleRows(center, radius, colours[0], rowFrom, rowTo);
+  FillCircleRows({center.x, center.y - radius * 0.06f}, radius * 0.8f, colours[1], rowFrom, rowTo);
+  FillCircleRows({center.x - radius * 0.3f, center.y - radius * 0.36f}, radius * 0.24f, colours[2], rowFrom,
+                 rowTo);
+}
+
+void SoftwareDrawSurface::FillBulb(Vector2 center, float radius, Color rim, Color body, Color glint) {
+  std::array<Color, 3> colours{rim, body, glint};
+  const int w = _picture.Width(), h = _picture.Height();
+  if (!Finite(center) || !Finite(radius) || radius <= 0) return;
+  // Nothing of it on the picture: the discs would draw nothing either.
+  const float reach = radius + 1.5f;
+  if (center.x + reach < 0 || center.y + reach < 0 || center.x - reach > static_cast<float>(w) ||
+      center.y - reach > static_cast<float>(h))
+    return;
+  if (radius > kMaxKeptBulbRadius || std::abs(center.x) > 1e6f || std::abs(center.y) > 1e6f) {
+    BulbRows(center, radius, colours, 0, h);
+    return;
+  }
+  // The nearest grid position; on the grid, picture and discs compute the same distances exactly.
+  const double qx = std::nearbyint(static_cast<double>(center.x) * kBulbGrid);
+  const double qy = std::nearbyint(static_cast<double>(center.y) * kBulbGrid);
+  const double bx = std::floor(qx / kBulbGrid), by = std::floor(qy / kBulbGrid);
+  const int fx = static_cast<int>(qx - bx * kBulbGrid), fy = static_cast<int>(qy - by * kBulbGrid);
+  const int margin = static_cast<int>(std::ceil(radius + 0.5f)) + 1;
+  const Vector2 local{static_cast<float>(margin) + static_cast<float>(fx) / kBulbGrid,
+                      static_cast<float>(margin) + static_cast<float>(fy) / kBulbGrid};
+
+  BulbKey key{};
+  key.words[0] = Bits(radius);
+  for (size_t k = 0; k < colours.size(); ++k) {
+    if (!(colours[k].a > 0)) colours[k] = {0, 0, 0, 0};  // not drawn, whatever its channels
+    key.words[1 + k * 4] = Bits(colours[k].r);
+    key.words[2 + k * 4] = Bits(colours[k].g);
+    key.words[3 + k * 4] = Bits(colours[k].b);
+    key.words[4 + k * 4] = Bits(colours[k].a);
+  }
+  key.words[13] = static_cast<uint32_t>(fx | fy << 8);
+  const BulbSprite& sprite = KeptBulb(key, radius, colours, local);
+  if (sprite.passes == 0) return;
+
+  const int left = static_cast<int>(bx) - margin, top = static_cast<int>(by) - margin;
+  _bulbRowsLeft.resize(static_cast<size_t>(sprite.side));
+  static_assert(sizeof(BulbSprite::Span) == sizeof(BulbSpan));
+  const int skips = BlendBulb(_picture.Bytes(), w, h, left, top, sprite.side, sprite.passes,
+                              reinterpret_cast<const BulbSpan*>(sprite.spans.data()), sprite.pattern.data(),
+                              sprite.keep.data(), sprite.run.data(), _bulbRowsLeft.data());
+  const Vector2 snapped{static_cast<float>(qx / kBulbGrid), static_cast<float>(qy / kBulbGrid)};
+  for (int i = 0; i < skips; ++i) {
+    const int y = _bulbRowsLeft[static_cast<size_t>(i)];
+    BulbRows(snapped, radius, colours, y, y + 1);
+  }
+}
+
+const SoftwareDrawSurface::BulbSprite& SoftwareDrawSurface::KeptBulb(const BulbKey& key, float radius,
+                                                                     const std::array<Color, 3>& colours,
+                                                                     Vector2 localCenter) {
+  if (auto it = _bulbs.find(key); it != _bulbs.end()) {
+    it->second.lastUse = ++_bulbUses;
+    return it->second;
+  }
+  const auto discs = BulbDiscs(localCenter, radius, colours);
+  BulbSprite sprite;
+  sprite.side = 2 * static_cast<int>(std::floor(localCenter.x)) + 2;
+  const int side = sprite.side;
+  // Each pixel's blends in disc order; from the last one that covers it fully, its colour no longer
+  // depends on what was under it.
+  struct Step {
+    bool set = false;
+    uint16_t pattern[4] = {0, 0, 0, 0};
+    uint16_t keep = 256;
+  };
+  std::vector<Step> steps(static_cast<size_t>(3 * side));  // one row: pass * side + column
+  std::vector<std::array<BulbSprite::Span, 3>> rowSpans(static_cast<size_t>(side));
+  std::vector<uint16_t> pattern[3], keep[3];
+  for (int y = 0; y < side; ++y) {
+    std::fill(steps.begin(), steps.end(), Step{});
+    for (int x = 0; x < side; ++x) {
+      std::array<float, 3> sa{};
+      int last = -1, solidFrom = -1;
+      for (int k = 0; k < 3; ++k) {
+        sa[static_cast<size_t>(k)] = discs[static_cast<size_t>(k)].At(x, y);
+        if (sa[static_cast<size_t>(k)] > 0) last = k;
+        if (sa[static_cast<size_t>(k)] >= 1) solidFrom = k;
+      }
+      if (last < 0) continue;
+      if (solidFrom >= 0) {
+        Rgba8 v = discs[static_cast<size_t>(solidFrom)].paint.solid;
+        for (int k = solidFrom + 1; k < 3; ++k)
+          BlendAt(v, discs[static_cast<size_t>(k)].paint, sa[static_cast<size_t>(k)]);
+        Step& step = steps[static_cast<size_t>(x)];
+        step = {true, {static_cast<uint16_t>(v.r << 8), static_cast<uint16_t>(v.g << 8),
+                       static_cast<uint16_t>(v.b << 8), static_cast<uint16_t>(v.a << 8)},
+                0};
+        continue;
+      }
+      int pass = 0;
+      for (int k = 0; k < 3; ++k) {
+        const float a = sa[static_cast<size_t>(k)];
+        if (!(a > 0)) continue;
+        const uint32_t share = ShareOf(a);
+        const Rgba8 c = discs[static_cast<size_t>(k)].paint.solid;
+        Step& step = steps[static_cast<size_t>(pass * side + x)];
+        step = {true,
+                {static_cast<uint16_t>(c.r * share + 128), static_cast<uint16_t>(c.g * share + 128),
+                 static_cast<uint16_t>(c.b * share + 128), static_cast<uint16_t>(255 * share + 128)},
+                static_cast<uint16_t>(256 - share)};
+        ++pass;
+      }
+      sprite.passes = std::max(sprite.passes, pass);
+    }
+    for (int p = 0; p < 3; ++p) {
+      const Step* row = &steps[static_cast<size_t>(p * side)];
+      int from = 0, to = side;
+      while (from < to && !row[from].set) ++from;
+      while (to > from && !row[to - 1].set) --to;
+      if (p == 0 && to > from) sprite.passes = std::max(sprite.passes, 1);
+      // The longest stretch that does not depend on the pixel under it is copied; the blended
+      // pixels either side are kept in whole chunks, filled out with pixels that change nothing.
+      int runFrom = to, runTo = to;
+      if (p == 0)
+        for (int x = from; x < to;) {
+          int end = x;
+          while (end < to && row[end].set && row[end].keep == 0) ++end;
+          if (end - x > runTo - runFrom) runFrom = x, runTo = end;
+          x = end + 1;
+        }
+      if (runTo == runFrom) runFrom = runTo = to;
+      auto& span = rowSpans[static_cast<size_t>(y)][static_cast<size_t>(p)];
+      span = {static_cast<int16_t>(from),    static_cast<int16_t>(to - from),
+              static_cast<int16_t>(runFrom), static_cast<int16_t>(runTo - runFrom),
+              static_cast<uint32_t>(pattern[p].size()), static_cast<uint32_t>(sprite.run.size())};
+      for (int x = runFrom; x < runTo; ++x)
+        sprite.run.push_back({static_cast<uint8_t>(row[x].pattern[0] >> 8),
+                              static_cast<uint8_t>(row[x].pattern[1] >> 8),
+                              static_cast<uint8_t>(row[x].pattern[2] >> 8),
+                              static_cast<uint8_t>(row[x].pattern[3] >> 8)});
+      const int leftN = Chunks(runFrom - from) * kBulbChunk, rightN = Chunks(to - runTo) * kBulbChunk;
+      auto put = [&](int x, bool real) {
+        const Step none{};
+        const Step& step = real ? row[x] : none;
+        for (int c = 0; c < 4; ++c) {
+          pattern[p].push_back(step.pattern[c]);
+          keep[p].push_back(step.keep);
+        }
+      };
+      for (int x = from; x < from + leftN; ++x) put(x, x < runFrom);
+      for (int x = to - rightN; x < to; ++x) put(x, x >= runTo);
+    }
+  }
+  // One array for all passes: the later passes' spans move past the earlier passes' pixels.
+  sprite.spans.resize(static_cast<size_t>(sprite.passes * side));
+  for (int p = 0; p < sprite.passes; ++p) {
+    const auto offset = static_cast<uint32_t>(sprite.pattern.size());
+    sprite.pattern.insert(sprite.pattern.end(), pattern[p].begin(), pattern[p].end());
+    sprite.keep.insert(sprite.keep.end(), keep[p].begin(), keep[p].end());
+    for (int y = 0; y < side; ++y) {
+      BulbSprite::Span span = rowSpans[static_cast<size_t>(y)][static_cast<size_t>(p)];
+      span.at += offset;
+      sprite.spans[static_cast<size_t>(p * side + y)] = span;
+    }
+  }
+  sprite.lastUse = ++_bulbUses;
+
+  const size_t bytes = sprite.Bytes();
+  while (!_bulbs.empty() && _bulbBytes + bytes > kKeptBulbBytes) {
+    auto oldest = _bulbs.begin();
+    for (auto it = _bulbs.begin(); it != _bulbs.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    _bulbBytes -= oldest->second.Bytes();
+    _bulbs.erase(oldest);
+  }
+  _bulbBytes += bytes;
+  return _bulbs.emplace(key, std::move(sprite)).first->second;
 }
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 // that square (approximated by the distance of its centre for round shapes). A polyline is one
 // shape: where its segments overlap, a translucent colour is blended once. Non-finite coordinates,
 // sizes or widths draw nothing. Buffers are kept between frames.
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/DrawSurface.h"
@@ -38,6 +40,16 @@ class SoftwareDrawSurface final : public IDrawSurface {
   void FillRoundedRect(const Rect& rect, float radius, Color top, Color bottom) override;
   void StrokeCircle(Vector2 center, float radius, float width, Color color) override;
   void StrokeTube(std::span<const Vector2> points, float width, const TubeShade& shade, bool closed) override;
+  // Drawn from a kept picture of the bulb at its centre rounded to the nearest 1/kBulbGrid pixel;
+  // pixels wholly inside or outside each disc come out exactly as the three discs would leave them.
+  void FillBulb(Vector2 center, float radius, Color rim, Color body, Color glint) override;
+
+  static constexpr int kBulbGrid = 4;  // sub-pixel positions per axis a bulb's picture is kept for
+  // Bulbs wider than this are drawn disc by disc (a zoomed camera); they are few and large.
+  static constexpr float kMaxKeptBulbRadius = 64.0f;
+  static constexpr size_t kKeptBulbBytes = size_t{4} << 20;  // the least recently drawn goes first
+  // What the kept bulb pictures take now.
+  [[nodiscard]] size_t KeptBulbBytes() const { return _bulbBytes; }
 
   // A tube's pixels keep their squared distance from its centre line as a fraction of its squared
   // reach (half width plus half a pixel) in kSquaredSteps steps: no root per segment and pixel.
@@ -46,6 +58,9 @@ class SoftwareDrawSurface final : public IDrawSurface {
  private:
   // Adds one capsule (a segment with round ends) to the polyline mask.
   void MaskCapsule(Vector2 a, Vector2 b, float radius);
+  // FillCircle over the rows rowFrom..rowTo-1 only.
+  void FillCircleRows(Vector2 center, float radius, Color color, int rowFrom, int rowTo);
+  void BulbRows(Vector2 center, float radius, const std::array<Color, 3>& colours, int rowFrom, int rowTo);
   void CompositeMask(const Color& color);
   // Lowers the tube distances of the pixels near one segment.
   void DistanceCapsule(Vector2 a, Vector2 b, float radius);
@@ -77,6 +92,42 @@ class SoftwareDrawSurface final : public IDrawSurface {
   static constexpr size_t kKeptTubes = 8;  // the least recently drawn goes first
   std::vector<TubePixels> _tubes;
   uint64_t _tubeUses = 0;
+
+  // A bulb at one radius, in three colours, at one sub-pixel position, as what it does to an opaque
+  // pixel: each channel becomes (pattern + pixel * keep) >> 8, in up to three passes (a pixel under
+  // several translucent edges takes one blend per disc, as the discs would give it). Pixels whose
+  // colour does not depend on what is under them are copied whole, a run per row.
+  struct BulbKey {
+    std::array<uint32_t, 14> words;  // the radius, the three colours, the sub-pixel position
+    bool operator==(const BulbKey&) const = default;
+  };
+  struct BulbKeyHash {
+    size_t operator()(const BulbKey& key) const;
+  };
+  struct BulbSprite {
+    struct Span {
+      int16_t from = 0, count = 0;        // columns from the picture's left
+      int16_t runFrom = 0, runCount = 0;  // the copied run among them (none after the first pass)
+      uint32_t at = 0;                    // the blended pixels' channels in pattern and keep
+      uint32_t runAt = 0;                 // the run's pixels in run
+    };
+    int side = 0;  // the picture is side x side pixels, the bulb's centre near the middle
+    int passes = 0;
+    std::vector<Span> spans;              // passes x side, row by row
+    std::vector<uint16_t> pattern, keep;  // four per blended pixel, left of the run then right of it
+    std::vector<Rgba8> run;
+    uint64_t lastUse = 0;
+    [[nodiscard]] size_t Bytes() const {
+      return spans.size() * sizeof(Span) + (pattern.size() + keep.size()) * sizeof(uint16_t) +
+             run.size() * sizeof(Rgba8);
+    }
+  };
+  const BulbSprite& KeptBulb(const BulbKey& key, float radius, const std::array<Color, 3>& colours,
+                             Vector2 localCenter);
+  std::unordered_map<BulbKey, BulbSprite, BulbKeyHash> _bulbs;
+  size_t _bulbBytes = 0;
+  uint64_t _bulbUses = 0;
+  std::vector<int> _bulbRowsLeft;  // rows of a bulb over pixels that are not opaque
 
   RgbaImage _picture;
   std::vector<uint8_t> _mask;  // polyline coverage, width * height, zero outside a polyline call

@@ -719,11 +719,6 @@ uint32_t Bits(float v) {
   return bits;
 }
 
-struct BulbSpan {
-  int16_t from, count, runFrom, runCount;
-  uint32_t at, runAt;
-};
-
 constexpr int kBulbChunk = 4;  // pixels blended at once: sixteen 16-bit lanes
 int Chunks(int pixels) {
   return (pixels + kBulbChunk - 1) / kBulbChunk;
@@ -736,7 +731,7 @@ int Chunks(int pixels) {
 // A row whose blended pixels are not all opaque is left alone and its number put in `skipped`; the
 // count of those is returned.
 DIGEST_VECTOR_CLONES int BlendBulb(uint8_t* __restrict picture, int width, int height, int left, int top,
-                                   int side, int passes, const BulbSpan* spans,
+                                   int side, int passes, const KeptBulbSpan* spans,
                                    const uint16_t* __restrict pattern, const uint16_t* __restrict keep,
                                    const Rgba8* __restrict run, int* skipped) {
   int skips = 0;
@@ -746,7 +741,7 @@ DIGEST_VECTOR_CLONES int BlendBulb(uint8_t* __restrict picture, int width, int h
     if (spans[j].count == 0) continue;
     uint8_t opaque = 255;
     for (int p = 0; p < passes; ++p) {
-      const BulbSpan& span = spans[static_cast<ptrdiff_t>(p) * side + j];
+      const KeptBulbSpan& span = spans[static_cast<ptrdiff_t>(p) * side + j];
       const int a0 = left + span.from, a1 = left + span.runFrom;
       const int b0 = a1 + span.runCount, b1 = a0 + span.count;
       for (int x = std::max(a0, 0); x < std::min(a1, width); ++x) opaque &= row[x * 4 + 3];
@@ -757,7 +752,7 @@ DIGEST_VECTOR_CLONES int BlendBulb(uint8_t* __restrict picture, int width, int h
       continue;
     }
     for (int p = 0; p < passes; ++p) {
-      const BulbSpan& span = spans[static_cast<ptrdiff_t>(p) * side + j];
+      const KeptBulbSpan& span = spans[static_cast<ptrdiff_t>(p) * side + j];
       const int s0 = left + span.from, s1 = left + span.runFrom;
       const int s2 = s1 + span.runCount, s3 = s0 + span.count;
       const int leftChunks = Chunks(s1 - s0), rightChunks = Chunks(s3 - s2);
@@ -786,12 +781,13 @@ DIGEST_VECTOR_CLONES int BlendBulb(uint8_t* __restrict picture, int width, int h
         const int from = std::max(lo, 0), to = std::min(hi, width);
         for (int i = (from - blockFrom) * 4; i < (to - blockFrom) * 4; ++i) {
           uint8_t& byte = row[static_cast<ptrdiff_t>(blockFrom) * 4 + i];
-          byte = static_cast<uint8_t>(static_cast<uint16_t>(pat[i] + static_cast<uint16_t>(byte * kp[i])) >> 8);
+          byte =
+              static_cast<uint8_t>(static_cast<uint16_t>(pat[i] + static_cast<uint16_t>(byte * kp[i])) >> 8);
         }
       }
     }
     // The run last: the chunks' filling may reach into it, and it overwrites what they left there.
-    const BulbSpan& first = spans[j];
+    const KeptBulbSpan& first = spans[j];
     if (first.runCount > 0) {
       const int a1 = left + first.runFrom;
       const int from = std::max(a1, 0), to = std::min(a1 + first.runCount, width);
@@ -811,8 +807,8 @@ size_t SoftwareDrawSurface::BulbKeyHash::operator()(const BulbKey& key) const {
   return static_cast<size_t>(h ^ (h >> 29));
 }
 
-void SoftwareDrawSurface::BulbRows(Vector2 center, float radius, const std::array<Color, 3>& colours, int rowFrom,
-                                   int rowTo) {
+void SoftwareDrawSurface::BulbRows(Vector2 center, float radius, const std::array<Color, 3>& colours,
+                                   int rowFrom, int rowTo) {
   FillCircleRows(center, radius, colours[0], rowFrom, rowTo);
   FillCircleRows({center.x, center.y - radius * 0.06f}, radius * 0.8f, colours[1], rowFrom, rowTo);
   FillCircleRows({center.x - radius * 0.3f, center.y - radius * 0.36f}, radius * 0.24f, colours[2], rowFrom,
@@ -856,10 +852,9 @@ void SoftwareDrawSurface::FillBulb(Vector2 center, float radius, Color rim, Colo
 
   const int left = static_cast<int>(bx) - margin, top = static_cast<int>(by) - margin;
   _bulbRowsLeft.resize(static_cast<size_t>(sprite.side));
-  static_assert(sizeof(BulbSprite::Span) == sizeof(BulbSpan));
-  const int skips = BlendBulb(_picture.Bytes(), w, h, left, top, sprite.side, sprite.passes,
-                              reinterpret_cast<const BulbSpan*>(sprite.spans.data()), sprite.pattern.data(),
-                              sprite.keep.data(), sprite.run.data(), _bulbRowsLeft.data());
+  const int skips =
+      BlendBulb(_picture.Bytes(), w, h, left, top, sprite.side, sprite.passes, sprite.spans.data(),
+                sprite.pattern.data(), sprite.keep.data(), sprite.run.data(), _bulbRowsLeft.data());
   const Vector2 snapped{static_cast<float>(qx / kBulbGrid), static_cast<float>(qy / kBulbGrid)};
   for (int i = 0; i < skips; ++i) {
     const int y = _bulbRowsLeft[static_cast<size_t>(i)];
@@ -904,8 +899,9 @@ const SoftwareDrawSurface::BulbSprite& SoftwareDrawSurface::KeptBulb(const BulbK
         for (int k = solidFrom + 1; k < 3; ++k)
           BlendAt(v, discs[static_cast<size_t>(k)].paint, sa[static_cast<size_t>(k)]);
         Step& step = steps[static_cast<size_t>(x)];
-        step = {true, {static_cast<uint16_t>(v.r << 8), static_cast<uint16_t>(v.g << 8),
-                       static_cast<uint16_t>(v.b << 8), static_cast<uint16_t>(v.a << 8)},
+        step = {true,
+                {static_cast<uint16_t>(v.r << 8), static_cast<uint16_t>(v.g << 8),
+                 static_cast<uint16_t>(v.b << 8), static_cast<uint16_t>(v.a << 8)},
                 0};
         continue;
       }
@@ -942,14 +938,16 @@ const SoftwareDrawSurface::BulbSprite& SoftwareDrawSurface::KeptBulb(const BulbK
         }
       if (runTo == runFrom) runFrom = runTo = to;
       auto& span = rowSpans[static_cast<size_t>(y)][static_cast<size_t>(p)];
-      span = {static_cast<int16_t>(from),    static_cast<int16_t>(to - from),
-              static_cast<int16_t>(runFrom), static_cast<int16_t>(runTo - runFrom),
-              static_cast<uint32_t>(pattern[p].size()), static_cast<uint32_t>(sprite.run.size())};
+      span = {static_cast<int16_t>(from),
+              static_cast<int16_t>(to - from),
+              static_cast<int16_t>(runFrom),
+              static_cast<int16_t>(runTo - runFrom),
+              static_cast<uint32_t>(pattern[p].size()),
+              static_cast<uint32_t>(sprite.run.size())};
       for (int x = runFrom; x < runTo; ++x)
-        sprite.run.push_back({static_cast<uint8_t>(row[x].pattern[0] >> 8),
-                              static_cast<uint8_t>(row[x].pattern[1] >> 8),
-                              static_cast<uint8_t>(row[x].pattern[2] >> 8),
-                              static_cast<uint8_t>(row[x].pattern[3] >> 8)});
+        sprite.run.push_back(
+            {static_cast<uint8_t>(row[x].pattern[0] >> 8), static_cast<uint8_t>(row[x].pattern[1] >> 8),
+             static_cast<uint8_t>(row[x].pattern[2] >> 8), static_cast<uint8_t>(row[x].pattern[3] >> 8)});
       const int leftN = Chunks(runFrom - from) * kBulbChunk, rightN = Chunks(to - runTo) * kBulbChunk;
       auto put = [&](int x, bool real) {
         const Step none{};

@@ -18,6 +18,14 @@
 
 namespace engine {
 
+// One row of a kept bulb picture (SoftwareDrawSurface's own; here for the blending loop to see).
+struct KeptBulbSpan {
+  int16_t from = 0, count = 0;        // columns from the picture's left
+  int16_t runFrom = 0, runCount = 0;  // the copied run among them (none after the first pass)
+  uint32_t at = 0;                    // the blended pixels' channels in pattern and keep
+  uint32_t runAt = 0;                 // the run's pixels in run
+};
+
 class SoftwareDrawSurface final : public IDrawSurface {
  public:
   // Sides below 1 pixel count as 1.
@@ -105,12 +113,7 @@ class SoftwareDrawSurface final : public IDrawSurface {
     size_t operator()(const BulbKey& key) const;
   };
   struct BulbSprite {
-    struct Span {
-      int16_t from = 0, count = 0;        // columns from the picture's left
-      int16_t runFrom = 0, runCount = 0;  // the copied run among them (none after the first pass)
-      uint32_t at = 0;                    // the blended pixels' channels in pattern and keep
-      uint32_t runAt = 0;                 // the run's pixels in run
-    };
+    using Span = KeptBulbSpan;
     int side = 0;  // the picture is side x side pixels, the bulb's centre near the middle
     int passes = 0;
     std::vector<Span> spans;              // passes x side, row by row

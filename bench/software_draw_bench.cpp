@@ -2,6 +2,7 @@
 // through it, so a frame like the game's must fit well inside 16 ms at the window's size.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -133,6 +134,42 @@ void BM_Bulb(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Bulb)->Arg(1)->Arg(0)->Unit(benchmark::kNanosecond);
+
+// A crowded track: 1,000 bulbs of four foods strung along the tube at 540 x 960, each at its own
+// sub-pixel position, over a cleared frame (the clear is part of the figure).
+// Arg 1: through FillBulb; arg 0: as three discs each.
+void BM_ThousandBulbsFrame(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  const auto tube = TubePoints(1);
+  const std::array<engine::Color, 4> foods{
+      engine::Color{0.86f, 0.55f, 0.3f, 1}, engine::Color{0.4f, 0.75f, 0.3f, 1},
+      engine::Color{0.9f, 0.3f, 0.35f, 1}, engine::Color{0.95f, 0.85f, 0.4f, 1}};
+  std::vector<engine::Vector2> places;
+  for (int i = 0; i < 1000; ++i) {
+    const float t = static_cast<float>(i) * 0.063f;
+    const auto at = static_cast<size_t>(i) % (tube.size() - 1);
+    places.push_back({tube[at].x + 7.3f * std::sin(t), tube[at].y + 5.1f * std::cos(t * 1.7f)});
+  }
+  const bool kept = state.range(0) != 0;
+  for (auto _ : state) {
+    surface.Clear({0.11f, 0.08f, 0.11f, 1});
+    for (size_t i = 0; i < places.size(); ++i) {
+      const engine::Color body = foods[i % foods.size()];
+      const engine::Color rim{body.r * 0.6f, body.g * 0.6f, body.b * 0.6f, 1}, glint{1, 1, 1, 0.6f};
+      const engine::Vector2 c = places[i];
+      const float r = 14;
+      if (kept) {
+        surface.FillBulb(c, r, rim, body, glint);
+      } else {
+        surface.FillCircle(c, r, rim);
+        surface.FillCircle({c.x, c.y - r * 0.06f}, r * 0.8f, body);
+        surface.FillCircle({c.x - r * 0.3f, c.y - r * 0.36f}, r * 0.24f, glint);
+      }
+    }
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_ThousandBulbsFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // A translucent panel over the whole window (a dimmed background, a full-screen tap area).
 

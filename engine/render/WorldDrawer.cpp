@@ -20,7 +20,8 @@ void WorldDrawer::Draw(IDrawSurface& surface) {
   const auto* gradient = camera ? camera->GetComponent<BackgroundGradient>() : nullptr;
   if (gradient && gradient->enabled()) {
     // Under translucent colours something must be there first; opaque ones cover everything.
-    if (gradient->top.a < 1 || gradient->middle.a < 1 || gradient->bottom.a < 1) surface.Clear(gradient->middle);
+    if (gradient->top.a < 1 || gradient->middle.a < 1 || gradient->bottom.a < 1)
+      surface.Clear(gradient->middle);
     gradient->Draw(surface);
   } else {
     surface.Clear(camera ? camera->backgroundColor : Color::Black());

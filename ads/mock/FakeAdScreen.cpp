@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 
@@ -24,7 +25,11 @@ void ShowSecondsLeft(engine::Text* label, float remaining) {
 bool ShowScreen(std::string_view screenType, engine::MonoBehaviour& screen) {
   engine::GameObject* object = screen.gameObject();
   object->SetActive(true);
-  if (object->activeInHierarchy()) return true;
+  if (object->activeInHierarchy()) {
+    // Game code that polls the pointer sees no tap on the fake ad; hiding the screen lets go.
+    engine::Input::CapturePointer(object);
+    return true;
+  }
   object->SetActive(false);
   engine::Log::Error(fmt::format("{}: the screen '{}' cannot be shown because a parent of it is inactive.",
                                  screenType, object->Name()));

@@ -16,8 +16,9 @@ namespace fake_ad {
 float CountdownStep(float resolution, std::string_view screenType, const engine::MonoBehaviour& screen);
 // The seconds left as general decimal text: 3 as "3", 2.5 as "2.5".
 void ShowSecondsLeft(engine::Text* label, float remaining);
-// Activates the screen's object; false, with an error line, when it stays inactive in the
-// hierarchy (a parent is inactive), and then the object is deactivated again.
+// Activates the screen's object, which then holds the engine's pointer capture until it is hidden;
+// false, with an error line, when it stays inactive in the hierarchy (a parent is inactive), and
+// then the object is deactivated again.
 bool ShowScreen(std::string_view screenType, engine::MonoBehaviour& screen);
 
 }  // namespace fake_ad

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/EngineContext.h"
+#include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -132,6 +133,14 @@ void BeginTouchFrame(InputState& s, bool wasBlocked) {
 // A button reads as free while the frame is blocked and while a press seen in a blocked frame lasts.
 bool ButtonHidden(const InputState& s, int button) {
   return s.blockedThisFrame || s.capturedButtons[static_cast<size_t>(button)];
+}
+
+// The owner while it holds the capture: alive and, when it is a scene object, active in the hierarchy
+// (a screen hidden without letting go lets go with it).
+const Object* LiveOwner(const InputState& s) {
+  const Object* owner = s.captureOwner.Get();
+  const auto* object = dynamic_cast<const GameObject*>(owner);
+  return object && !object->activeInHierarchy() ? nullptr : owner;
 }
 
 int VisibleTouchCount(const InputState& s) {
@@ -323,7 +332,7 @@ void Input::ReleasePointer(const Object* owner) {
 }
 
 const Object* Input::PointerCaptureOwner() {
-  return Read().captureOwner.Get();
+  return LiveOwner(Read());
 }
 
 bool Input::PointerBlocked() {
@@ -345,7 +354,7 @@ void Input::BeginFrame() {
     else if (wasBlocked)
       s.capturedButtons[b] = true;
   }
-  if (!s.captureOwner.Get()) s.captureOwner.Reset();  // an owner destroyed without releasing
+  if (!LiveOwner(s)) s.captureOwner.Reset();  // an owner destroyed or hidden without releasing
   s.blockedThisFrame = s.captureOwner.Get() != nullptr;
   BeginTouchFrame(s, wasBlocked);
   s.frameEvents.clear();

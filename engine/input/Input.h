@@ -25,7 +25,8 @@
 // move (it moves every held mouse button), TouchPointerId(fingerId) for a finger.
 //
 // Pointer capture: an owner that covers the screen (a full-screen ad) takes the pointer with
-// CapturePointer. From then until the end of the frame in which it releases it (or is destroyed),
+// CapturePointer. From then until the end of the frame in which it releases it (or is destroyed, or,
+// for a scene object, is no longer active in the hierarchy),
 // polling reads the buttons as not pressed and the touches as none, and a press or finger seen in
 // such a frame stays hidden until it has ended, so neither the tap that closes the owner nor its
 // release reaches anyone who polls. The pointer events are not filtered: the UI router hit-tests

@@ -10,6 +10,7 @@
 #include "ads/mock/VantroAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "framework/ads/AdProviders.h"
 #include "tests/ads/AdsTestSupport.h"
@@ -209,6 +210,23 @@ TEST_F(MockProviderTest, TheCountdownShowsTheSecondsLeftAndClosesAsZeroShows) {
   Emit(transcript.Interstitial());
   Frames(1, 0.5f);
   EXPECT_EQ(interstitialLabel->text(), "2.5");
+}
+
+TEST_F(MockProviderTest, AFakeAdOnScreenHidesThePointerFromGameCodeThatPollsIt) {
+  Fixed(1, 3, 3);
+  StartProvider();
+  Seconds(1);
+  Emit(transcript.Interstitial());
+  ASSERT_TRUE(interstitial->gameObject()->activeSelf());
+  engine::Input::InjectPointerDown(0, {10, 10});
+  Frames(1, 0.5f);
+  EXPECT_FALSE(engine::Input::GetMouseButtonDown(0)) << "a tap on the fake ad";
+  engine::Input::InjectPointerUp(0, {10, 10});
+  Frames(6, 0.5f);
+  ASSERT_FALSE(interstitial->gameObject()->activeSelf());
+  engine::Input::InjectPointerDown(0, {10, 10});
+  Frames(1, 0.5f);
+  EXPECT_TRUE(engine::Input::GetMouseButtonDown(0)) << "the ad has ended";
 }
 
 TEST_F(MockProviderTest, ASecondRewardedRequestWhileTheFirstAdShowsFindsNoAdWithTheDefaults) {

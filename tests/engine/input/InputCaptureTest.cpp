@@ -70,7 +70,7 @@ TEST_F(InputCaptureTest, PressesSeenWhileCapturedStayHiddenUntilTheyEnd) {
   EXPECT_EQ(Polled(), "up touch touches ");
 }
 
-TEST_F(InputCaptureTest, AnOwnerDestroyedWithoutReleasingEndsTheCaptureAndNoOwnerIsRefused) {
+TEST_F(InputCaptureTest, AnOwnerDestroyedOrHiddenWithoutReleasingEndsTheCaptureAndNoOwnerIsRefused) {
   Input::CapturePointer(nullptr);
   EXPECT_TRUE(log->Contains(LogSeverity::Error, "Input.CapturePointer: no owner given"));
   EXPECT_FALSE(Input::PointerBlocked());
@@ -90,6 +90,15 @@ TEST_F(InputCaptureTest, AnOwnerDestroyedWithoutReleasingEndsTheCaptureAndNoOwne
   EXPECT_FALSE(Input::PointerBlocked());
   ASSERT_EQ(Input::TouchCount(), 1) << "the finger the capture saw ends unseen; the new one is seen";
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+
+  GameObject* screen = GameObject::Create("Screen");
+  Input::CapturePointer(screen);
+  Frames(1);
+  EXPECT_TRUE(Input::PointerBlocked());
+  screen->SetActive(false);  // hidden without letting go
+  EXPECT_EQ(Input::PointerCaptureOwner(), nullptr);
+  Frames(1);
+  EXPECT_FALSE(Input::PointerBlocked());
 }
 
 }  // namespace

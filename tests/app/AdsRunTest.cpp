@@ -18,6 +18,7 @@
 #include "game/score/ScoreManager.h"
 #include "game/screen/UiManager.h"
 #include "game/upgrades/UpgradeManager.h"
+#include "tests/support/RunWithReport.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -28,21 +29,13 @@ class AdsRunTest : public ::testing::Test {
  protected:
   // A headless autoplayed run; returns the exit code and fills `report`.
   int Run(std::vector<std::string> args, json& report) {
-    const std::string reportFile = (dir.Path() / ("report" + std::to_string(++_runs) + ".json")).string();
+    ++_runs;
     std::vector<std::string> all = {
         "--headless", "--autoplay", "greedy",
         "--dt",       "0.1",        "--seed",
-        "7",          "--data-dir", (dir.Path() / ("save" + std::to_string(_runs))).string(),
-        "--report",   reportFile};
+        "7",          "--data-dir", (dir.Path() / ("save" + std::to_string(_runs))).string()};
     all.insert(all.end(), args.begin(), args.end());
-    std::string error;
-    auto options = digest::app::ParseOptions(all, error);
-    EXPECT_TRUE(options) << error;
-    if (!options) return -1;
-    int code = digest::app::Run(*options);
-    std::ifstream in(reportFile);
-    report = in.good() ? json::parse(in) : json::object();
-    return code;
+    return testsupport::RunWithReport(all, dir.Path() / ("report" + std::to_string(_runs) + ".json"), report);
   }
 
   testsupport::TempDir dir;

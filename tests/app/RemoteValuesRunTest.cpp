@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "engine/log/Log.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RunWithReport.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -23,18 +24,9 @@ class RemoteValuesRunTest : public ::testing::Test {
  protected:
   // A headless run of `seconds` on the test's data folder; returns the exit code and fills `report`.
   int Run(const std::string& source, double seconds, json& report) {
-    const std::string reportFile = (dir.Path() / ("report" + std::to_string(++_runs) + ".json")).string();
-    std::string error;
-    auto options = digest::app::ParseOptions(
-        {"--headless", "--seconds", std::to_string(seconds), "--data-dir", (dir.Path() / "save").string(),
-         "--report", reportFile, "--remote-config", source},
-        error);
-    EXPECT_TRUE(options) << error;
-    if (!options) return -1;
-    const int code = digest::app::Run(*options);
-    std::ifstream in(reportFile);
-    report = in.good() ? json::parse(in) : json::object();
-    return code;
+    return testsupport::RunWithReport({"--headless", "--seconds", std::to_string(seconds), "--data-dir",
+                                       (dir.Path() / "save").string(), "--remote-config", source},
+                                      dir.Path() / ("report" + std::to_string(++_runs) + ".json"), report);
   }
 
   testsupport::TempDir dir;

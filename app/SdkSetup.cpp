@@ -38,17 +38,19 @@ sdk::SimulationSetup SdkSetupFor(const Options& options, const std::filesystem::
 
 InstalledSdks::InstalledSdks(const Options& options, const std::filesystem::path& dataDir) {
   sdk::InstallSimulations(SdkSetupFor(options, dataDir));
+#ifndef __EMSCRIPTEN__
+  // Looked up once: a headless run settles it after every frame.
+  _remoteConfig = std::dynamic_pointer_cast<sdk::RemoteConfigService>(sdk::Services::SharedRemoteConfig());
+#endif
 }
 
 InstalledSdks::~InstalledSdks() {
+  _remoteConfig.reset();  // its worker stops with the other SDKs', not after them
   sdk::Services::Reset();
 }
 
 void InstalledSdks::SettleRemoteValues() const {
-#ifndef __EMSCRIPTEN__
-  if (auto* service = dynamic_cast<sdk::RemoteConfigService*>(&sdk::Services::RemoteConfig()))
-    service->WaitIdle();
-#endif
+  if (_remoteConfig) _remoteConfig->WaitIdle();
 }
 
 std::optional<uint64_t> InstalledSdks::AnalyticsEventsWritten() const {

@@ -2,10 +2,15 @@
 // The simulated outside SDKs of a run: their settings asset with the command line's overrides.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "app/Options.h"
 #include "sdk/Simulations.h"
+
+namespace sdk {
+class RemoteConfigService;
+}
 
 namespace digest::app {
 
@@ -33,6 +38,9 @@ class InstalledSdks {
   // the source's timeout), so their start-up lands in the frame it began in, as it does within a
   // moment of a launch played in real time, and a run gives the same values every time.
   void SettleRemoteValues() const;
+
+ private:
+  std::shared_ptr<sdk::RemoteConfigService> _remoteConfig;  // null in the browser build
 };
 
 }  // namespace digest::app

@@ -67,6 +67,9 @@ void Set(Slot<Interface>& slot, std::shared_ptr<Interface> sdk) {
 
 }  // namespace
 
+std::shared_ptr<IRemoteConfig> Services::SharedRemoteConfig() {
+  return GetShared<ScriptedRemoteConfig>(TheRegistry().remoteConfig, "remote-configuration service");
+}
 IAdMediation& Services::AdMediation() {
   return Get<ScriptedAdMediation>(TheRegistry().ads, "ad-mediation SDK");
 }

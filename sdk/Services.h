@@ -29,6 +29,8 @@ class Services {
   [[nodiscard]] static IDependencyCheck& Dependencies();
   [[nodiscard]] static IAnalytics& Analytics();
   [[nodiscard]] static IRemoteConfig& RemoteConfig();
+  // The same remote configuration, shared, for a holder that looks it up once.
+  [[nodiscard]] static std::shared_ptr<IRemoteConfig> SharedRemoteConfig();
   [[nodiscard]] static ISocial& Social();
   [[nodiscard]] static IAttribution& Attribution();
 

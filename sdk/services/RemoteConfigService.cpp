@@ -68,6 +68,7 @@ void RemoteConfigService::Enqueue(std::function<void()> operation) {
     std::lock_guard lock(_jobsMutex);
     if (_stopping) return;
     _jobs.push_back(std::move(operation));
+    _unfinished.fetch_add(1, std::memory_order_relaxed);
   }
   _jobsChanged.notify_all();
 }
@@ -85,6 +86,7 @@ void RemoteConfigService::WorkerLoop() {
     job = nullptr;  // its captures go before the service reports idle
     lock.lock();
     _busy = false;
+    _unfinished.fetch_sub(1, std::memory_order_release);
     _jobsChanged.notify_all();
   }
   _busy = false;
@@ -92,6 +94,8 @@ void RemoteConfigService::WorkerLoop() {
 }
 
 void RemoteConfigService::WaitIdle() {
+  // Nothing asked for is unfinished: the usual case, without the lock.
+  if (_unfinished.load(std::memory_order_acquire) == 0) return;
   std::unique_lock lock(_jobsMutex);
   _jobsChanged.wait(lock, [this] { return _stopping || (_jobs.empty() && !_busy); });
 }

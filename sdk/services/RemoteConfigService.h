@@ -12,6 +12,7 @@
 // Operations run in the order they were asked for, each continuation on the worker thread right
 // after its operation. At destruction the operation under way finishes (an HTTP fetch is cut
 // short) and the ones still waiting are dropped with their continuations.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -84,6 +85,7 @@ class RemoteConfigService final : public IRemoteConfig {
   std::condition_variable _jobsChanged;
   std::deque<std::function<void()>> _jobs;
   bool _busy = false;
+  std::atomic<size_t> _unfinished{0};  // enqueued and not yet run to the end; read without the lock
   bool _stopping = false;
   std::thread _worker;  // last: started once everything above exists
 };

@@ -50,7 +50,9 @@ InstalledSdks::~InstalledSdks() {
 }
 
 void InstalledSdks::SettleRemoteValues() const {
+#ifndef __EMSCRIPTEN__
   if (_remoteConfig) _remoteConfig->WaitIdle();
+#endif
 }
 
 std::optional<uint64_t> InstalledSdks::AnalyticsEventsWritten() const {

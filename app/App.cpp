@@ -60,8 +60,7 @@ std::filesystem::path DataDir(const Options& options) {
 
 std::unique_ptr<engine::Engine> MakeEngine(const Options& options, bool realTimeFromFrames) {
   engine::EngineOptions e;
-  e.assetsDir =
-      std::filesystem::path(options.assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR : options.assetsDir);
+  e.assetsDir = AssetsDirOf(options);
   engine::SqliteStoreOptions stored;
   stored.readOnly = options.noSave;
   // The frame's changes go to a writer thread: the game never waits for the disk.
@@ -160,9 +159,7 @@ int Run(const Options& options) {
     engine::Log::Error("digest: " + error);
     return 2;
   }
-  if (const std::filesystem::path assets =
-          options.assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR : options.assetsDir;
-      !std::filesystem::is_directory(assets)) {
+  if (const std::filesystem::path assets = AssetsDirOf(options); !std::filesystem::is_directory(assets)) {
     engine::Log::ErrorF("digest: the assets folder {} is not a folder the game can read (--assets)",
                         assets.string());
     return 2;
@@ -365,8 +362,7 @@ int Main(int argc, char** argv) {
   // Nothing may leave as a crash: an allocation that fails (a huge picture, a huge data file) or
   // any other escaped error ends the run with a message and exit code 1.
   try {
-    code = options->validate ? tools::RunValidate(options->assetsDir.empty() ? DIGEST_DEFAULT_ASSETS_DIR
-                                                                             : options->assetsDir)
+    code = options->validate              ? tools::RunValidate(AssetsDirOf(*options))
            : !options->replayFile.empty() ? tools::RunReplay(*options)
            : options->pacing              ? tools::RunPacing(*options, tools::SelfExecutable())
                                           : Run(*options);

@@ -102,6 +102,11 @@ const char* UsageText() {
          "  --pacing-out PREFIX   --pacing writes PREFIX.csv and PREFIX.svg (default pacing)\n";
 }
 
+std::filesystem::path AssetsDirOf(const Options& options) {
+  return options.assetsDir.empty() ? std::filesystem::path(DIGEST_DEFAULT_ASSETS_DIR)
+                                   : std::filesystem::path(options.assetsDir);
+}
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   o.arguments = args;

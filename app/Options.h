@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of the digest executable.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,9 @@ struct Options {
   bool development = false;
   std::optional<double> completeEvery;  // the autoplayer completes a level every this many game minutes
 };
+
+// The assets folder a run loads: --assets, or the shipped assets.
+[[nodiscard]] std::filesystem::path AssetsDirOf(const Options& options);
 
 // Parses argv; on a bad option returns nullopt and fills `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

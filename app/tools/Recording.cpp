@@ -295,8 +295,7 @@ Recorder::Recorder(std::string path, const Options& options, int seed)
     _error = fmt::format("cannot write the recording {}", _tempPath);
     return;
   }
-  const fs::path assets =
-      options.assetsDir.empty() ? fs::path(DIGEST_DEFAULT_ASSETS_DIR) : fs::path(options.assetsDir);
+  const fs::path assets = AssetsDirOf(options);
   Json store = {{"hash", ""}, {"entries", Json::array()}};
   if (engine::KeyValueStore* s = engine::PlayerPrefs::Current())
     store = {{"hash", StoreHash(*s)}, {"entries", StoreEntries(*s)}};

@@ -14,4 +14,10 @@ void FrameDrawer::Draw(engine::IDrawSurface& surface) {
   _notices.Draw(surface);
 }
 
+void FrameDrawer::DrawFolded(engine::IDrawSurface& target) {
+  _folding.BeginFrame(target);
+  Draw(_folding);
+  _folding.EndFrame();
+}
+
 }  // namespace digest::app

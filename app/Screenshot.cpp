@@ -22,7 +22,7 @@ bool SaveScreenshot(const std::filesystem::path& file, int width, int height, en
                     std::string& error) {
   engine::SoftwareDrawSurface surface(width, height);
   surface.SetTextRasteriser(font);
-  FrameDrawer().Draw(surface);
+  FrameDrawer().DrawFolded(surface);
   return engine::WritePng(file, surface.Picture(), error);
 }
 

@@ -40,7 +40,7 @@ void BM_ShippedGameFrame(benchmark::State& state) {
   surface.SetTextRasteriser(font.get());
   digest::app::FrameDrawer drawer;
   for (auto _ : state) {
-    drawer.Draw(surface);
+    drawer.DrawFolded(surface);
     benchmark::DoNotOptimize(surface.Picture().Bytes());
   }
   engine->Quit();

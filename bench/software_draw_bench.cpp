@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/FoldingDrawSurface.h"
 #include "engine/render/software/SoftwareDrawSurface.h"
 
 namespace {
@@ -55,6 +56,124 @@ void BM_Clear(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
+
+// A frame of play at 540 x 960 as the game draws one: an opaque clear, the shaded tube, 30 bulbs
+// along it, the score panel, an upgrade button and some text; under a full-window dimmer of
+// `dimmer` (its alpha 0: none).
+void DrawPlayFrame(engine::IDrawSurface& surface, const std::vector<engine::Vector2>& tube, float dimmer,
+                   int bulbs = 30) {
+  surface.Clear({0.11f, 0.08f, 0.11f, 1});
+  const engine::TubeShade shade{{0.35f, 0.2f, 0.22f, 1}, {0.6f, 0.35f, 0.4f, 1}, {0.85f, 0.7f, 0.72f, 1}};
+  surface.StrokeTube(tube, 40, shade, false);
+  const std::array<engine::Color, 4> foods{
+      engine::Color{0.86f, 0.55f, 0.3f, 1}, engine::Color{0.4f, 0.75f, 0.3f, 1},
+      engine::Color{0.9f, 0.3f, 0.35f, 1}, engine::Color{0.95f, 0.85f, 0.4f, 1}};
+  for (int i = 0; i < bulbs; ++i) {
+    const auto at = static_cast<size_t>(i * 2) % tube.size();
+    const engine::Color body = foods[static_cast<size_t>(i) % foods.size()];
+    const engine::Color rim{body.r * 0.6f, body.g * 0.6f, body.b * 0.6f, 1};
+    surface.FillBulb({tube[at].x + 0.37f * static_cast<float>(i % 4), tube[at].y}, 14, rim, body,
+                     {1, 1, 1, 0.6f});
+  }
+  surface.FillRoundedRect({120, 20, 300, 80}, 40, {0.2f, 0.12f, 0.2f, 0.9f}, {0.12f, 0.07f, 0.12f, 0.9f});
+  surface.FillCircle({161, 60}, 22, {0.95f, 0.75f, 0.2f, 1});
+  surface.DrawText("12.5K", {300, 60}, 44, {1, 0.9f, 0.6f, 1}, engine::TextAlign::Center);
+  surface.FillRoundedRect({190, 820, 160, 105}, 22, {0.95f, 0.6f, 0.4f, 1}, {0.75f, 0.4f, 0.25f, 1});
+  surface.DrawText("FASTER", {270, 872}, 30, engine::Color::White(), engine::TextAlign::Center);
+  surface.DrawText("+1", {200, 340}, 32, {1, 0.84f, 0, 0.5f}, engine::TextAlign::Center);
+  if (dimmer > 0) surface.FillRect({0, 0, 540, 960}, {0, 0, 0, dimmer});
+}
+
+// What a full-window dimmer adds to a frame of play. Arg 0: the frame drawn straight onto the
+// surface, arg 1: the same with the dimmer blended; arg 2: the frame kept and folded
+// (FoldingDrawSurface) without the dimmer, arg 3: with it, folded into the frame's colours.
+void BM_DimmedPlayFrame(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  engine::FoldingDrawSurface folding;
+  const auto tube = TubePoints(1);
+  const bool kept = state.range(0) >= 2, dimmed = state.range(0) % 2 == 1;
+  auto frame = [&] {
+    if (kept) {
+      folding.BeginFrame(surface);
+      DrawPlayFrame(folding, tube, dimmed ? 0.6f : 0);
+      folding.EndFrame();
+    } else {
+      DrawPlayFrame(surface, tube, dimmed ? 0.6f : 0);
+    }
+  };
+  frame();  // the kept pictures made, and the dimmer seen once (a frame whose dimmer is new blends it)
+  for (auto _ : state) {
+    frame();
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+  if (kept && dimmed && folding.FoldedLastFrame() != 1) state.SkipWithError("the dimmer was not folded");
+}
+BENCHMARK(BM_DimmedPlayFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The same frame under a fade: the dimmer's alpha changes every frame. Arg 0: drawn straight
+// (blended); arg 1: through FoldingDrawSurface, which blends it too (its colour changed since the
+// last frame and bulbs lie under it); arg 2: the fold done anyway, by hand, each frame's bulbs then
+// drawn in colours never seen before (what that rule spares). Args 3 and 4: the frame without its
+// bulbs, drawn straight and through FoldingDrawSurface, which folds the fade (the tube's colours
+// are then worked out anew each frame).
+engine::Color Dimmed(engine::Color c, float a) {
+  return {c.r * (1 - a), c.g * (1 - a), c.b * (1 - a), c.a};
+}
+class DimmingSurface final : public engine::IDrawSurface {
+ public:
+  DimmingSurface(engine::IDrawSurface& target, float a) : _t(target), _a(a) {}
+  [[nodiscard]] engine::Vector2 Size() const override { return _t.Size(); }
+  void Clear(engine::Color c) override { _t.Clear(Dimmed(c, _a)); }
+  void FillRect(const engine::Rect& r, engine::Color c) override { _t.FillRect(r, Dimmed(c, _a)); }
+  void FillCircle(engine::Vector2 p, float r, engine::Color c) override {
+    _t.FillCircle(p, r, Dimmed(c, _a));
+  }
+  void StrokePolyline(std::span<const engine::Vector2> p, float w, engine::Color c, bool closed) override {
+    _t.StrokePolyline(p, w, Dimmed(c, _a), closed);
+  }
+  void DrawText(std::string_view s, engine::Vector2 p, float size, engine::Color c,
+                engine::TextAlign a) override {
+    _t.DrawText(s, p, size, Dimmed(c, _a), a);
+  }
+  void FillRoundedRect(const engine::Rect& r, float radius, engine::Color top,
+                       engine::Color bottom) override {
+    _t.FillRoundedRect(r, radius, Dimmed(top, _a), Dimmed(bottom, _a));
+  }
+  void StrokeTube(std::span<const engine::Vector2> p, float w, const engine::TubeShade& s,
+                  bool closed) override {
+    _t.StrokeTube(p, w, {Dimmed(s.edge, _a), Dimmed(s.body, _a), Dimmed(s.highlight, _a)}, closed);
+  }
+  void FillBulb(engine::Vector2 p, float r, engine::Color rim, engine::Color body,
+                engine::Color glint) override {
+    _t.FillBulb(p, r, Dimmed(rim, _a), Dimmed(body, _a), Dimmed(glint, _a));
+  }
+
+ private:
+  engine::IDrawSurface& _t;
+  float _a;
+};
+void BM_FadingDimmerPlayFrame(benchmark::State& state) {
+  engine::SoftwareDrawSurface surface(540, 960);
+  engine::FoldingDrawSurface folding;
+  const auto tube = TubePoints(1);
+  float alpha = 0.2f;
+  for (auto _ : state) {
+    alpha = alpha > 0.7f ? 0.2f : alpha + 0.001f;
+    const int bulbs = state.range(0) >= 3 ? 0 : 30;
+    if (state.range(0) == 1 || state.range(0) == 4) {
+      folding.BeginFrame(surface);
+      DrawPlayFrame(folding, tube, alpha, bulbs);
+      folding.EndFrame();
+    } else if (state.range(0) == 2) {
+      DimmingSurface dimming(surface, alpha);
+      DrawPlayFrame(dimming, tube, 0);
+    } else {
+      DrawPlayFrame(surface, tube, alpha, bulbs);
+    }
+    benchmark::DoNotOptimize(surface.Picture().Bytes());
+  }
+}
+BENCHMARK(BM_FadingDimmerPlayFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_Tube(benchmark::State& state) {
   engine::SoftwareDrawSurface surface(540, 960);

@@ -134,7 +134,7 @@ class WindowRenderer final : public engine::IFrameRenderer {
   WindowRenderer(Window& window, engine::SoftwareDrawSurface& surface) : _window(window), _surface(surface) {}
   void RenderFrame() override {
     if (_window.Hidden()) return;
-    _drawer.Draw(_surface);
+    _drawer.DrawFolded(_surface);
     _window.Present(_surface.Picture());
   }
 

@@ -193,12 +193,13 @@ void FoldingDrawSurface::EndFrame() {
       lastDimmer = i;
     }
   bool fold = !_dimmers.empty();
-  if (fold && _dimmers != _lastDimmers)
+  if (fold && _ended && _dimmers != _lastDimmers)
     fold = std::none_of(_calls.begin(), _calls.begin() + static_cast<ptrdiff_t>(lastDimmer),
                         [](const Call& c) { return c.kind == Kind::FillBulb; });
   _folded = fold ? static_cast<int>(_dimmers.size()) : 0;
   _unfolded = fold ? 0 : static_cast<int>(_dimmers.size());
   std::swap(_dimmers, _lastDimmers);
+  _ended = true;
   if (fold) Fold();
   for (const Call& call : _calls)
     if (!(fold && call.dimmer)) Replay(call);

@@ -17,9 +17,11 @@
 //   backdrop in bands). A translucent Clear makes it unknown again. Elsewhere it is drawn as it came.
 // - it contains the whole target, its alpha is above 0 and below 1.
 // - the frame's rectangles are those of the last frame (colours equal), or no bulb is drawn under
-//   them. A target may keep a bulb's picture per colour (the software rasteriser does), so a
-//   rectangle whose colour changes every frame (a fade) would make every bulb's picture anew each
-//   frame, costing more than the blend it saves; such a frame draws its rectangles as they came.
+//   them, or it is the surface's first frame. A target may keep a bulb's picture per colour (the
+//   software rasteriser does), so a rectangle whose colour changes every frame (a fade) would make
+//   every bulb's picture anew each frame, costing more than the blend it saves; such a frame draws
+//   its rectangles as they came. A first frame has no pictures of an earlier one to lose (a
+//   screenshot).
 //
 // Calls between BeginFrame and EndFrame are kept (buffers are reused from frame to frame); the
 // target (not owned) must live until EndFrame. Outside a frame the surface is 0 x 0 and draws
@@ -92,6 +94,7 @@ class FoldingDrawSurface final : public IDrawSurface {
   std::string _text;
   int _opaqueRows = 0;  // rows 0.._opaqueRows-1 are known opaque on the target
   std::vector<Color> _dimmers, _lastDimmers;
+  bool _ended = false;  // a frame was ended before
   int _folded = 0, _unfolded = 0;
 };
 

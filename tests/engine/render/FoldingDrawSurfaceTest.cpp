@@ -171,15 +171,12 @@ int MostApart(const RgbaImage& a, const RgbaImage& b) {
   return most;
 }
 
-// The frame drawn twice through the fold (a dimmer is folded under bulbs once it was seen the frame
-// before), the second time onto a cleared picture.
+// One frame drawn through the fold onto a cleared picture.
 void DrawFolded(FoldingDrawSurface& folding, SoftwareDrawSurface& target, const Draw& draw) {
-  for (int pass = 0; pass < 2; ++pass) {
-    target.Clear(Color::Clear());
-    folding.BeginFrame(target);
-    draw(folding);
-    folding.EndFrame();
-  }
+  target.Clear(Color::Clear());
+  folding.BeginFrame(target);
+  draw(folding);
+  folding.EndFrame();
 }
 
 TEST(FoldingDrawSurfaceTest, FoldedDimmersLeaveWhatBlendingThemLeavesWithinTheRoundingBound) {
@@ -188,13 +185,16 @@ TEST(FoldingDrawSurfaceTest, FoldedDimmersLeaveWhatBlendingThemLeavesWithinTheRo
     SCOPED_TRACE(frame.name);
     SoftwareDrawSurface straight(kW, kH), folded(kW, kH);
     frame.draw(straight);
+    // As a surface's first frame, then as a frame whose dimmers were there the frame before.
     FoldingDrawSurface folding;
-    DrawFolded(folding, folded, frame.draw);
-    EXPECT_EQ(folding.FoldedLastFrame(), frame.folded);
-    EXPECT_EQ(folding.DrawnLastFrame(), 0);
-    const int most = MostApart(straight.Picture(), folded.Picture());
-    EXPECT_LE(most, FoldingDrawSurface::kFoldSteps);
-    mostOverall = std::max(mostOverall, most);
+    for (int pass = 0; pass < 2; ++pass) {
+      DrawFolded(folding, folded, frame.draw);
+      EXPECT_EQ(folding.FoldedLastFrame(), frame.folded);
+      EXPECT_EQ(folding.DrawnLastFrame(), 0);
+      const int most = MostApart(straight.Picture(), folded.Picture());
+      EXPECT_LE(most, FoldingDrawSurface::kFoldSteps);
+      mostOverall = std::max(mostOverall, most);
+    }
   }
   // The bound is tight: some frame comes to it (a looser one would hide a real change).
   EXPECT_EQ(mostOverall, FoldingDrawSurface::kFoldSteps);
@@ -246,15 +246,17 @@ TEST(FoldingDrawSurfaceTest, ADimmerOverPixelsNotKnownOpaqueOrNotOverTheWholeWin
     SoftwareDrawSurface straight(kW, kH), folded(kW, kH);
     draw(straight);
     FoldingDrawSurface folding;
-    DrawFolded(folding, folded, draw);
-    EXPECT_EQ(folding.FoldedLastFrame(), 0);
-    EXPECT_EQ(MostApart(straight.Picture(), folded.Picture()), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+      DrawFolded(folding, folded, draw);
+      EXPECT_EQ(folding.FoldedLastFrame(), 0);
+      EXPECT_EQ(MostApart(straight.Picture(), folded.Picture()), 0);
+    }
   }
 }
 
 // A dimmer whose colour changes every frame (a fade) is blended while bulbs lie under it, as
-// their pictures are kept per colour; once it holds still it is folded. Without bulbs the fade is
-// folded from its first frame.
+// their pictures are kept per colour; once it holds still it is folded, and so is it on the
+// surface's first frame. Without bulbs the fade is folded throughout.
 TEST(FoldingDrawSurfaceTest, AFadeOverBulbsIsBlendedAndFoldedOnceItHoldsStill) {
   auto frame = [](float alpha, bool bulbs) {
     return [alpha, bulbs](IDrawSurface& s) {
@@ -270,8 +272,8 @@ TEST(FoldingDrawSurfaceTest, AFadeOverBulbsIsBlendedAndFoldedOnceItHoldsStill) {
     float alpha;
     bool foldedOverBulbs;
   };
-  // The first frame at 0.3 is new, so it is blended too.
-  const Step steps[] = {{0.1f, false}, {0.2f, false}, {0.3f, false}, {0.3f, true}, {0.3f, true}};
+  // A first frame folds; the first frame at 0.3 is new, so it is blended like the one before.
+  const Step steps[] = {{0.1f, true}, {0.2f, false}, {0.3f, false}, {0.3f, true}, {0.3f, true}};
   for (const bool bulbs : {true, false}) {
     FoldingDrawSurface folding;
     SoftwareDrawSurface folded(kW, kH);

@@ -16,7 +16,12 @@ void FrameDrawer::Draw(engine::IDrawSurface& surface) {
 
 void FrameDrawer::DrawFolded(engine::IDrawSurface& target) {
   _folding.BeginFrame(target);
-  Draw(_folding);
+  try {
+    Draw(_folding);
+  } catch (...) {
+    _folding.EndFrame();  // what was drawn before the failure shows, as it would drawn straight
+    throw;
+  }
   _folding.EndFrame();
 }
 

@@ -128,6 +128,11 @@ void FoldingDrawSurface::DrawText(std::string_view text, Vector2 position, float
 
 void FoldingDrawSurface::FillRoundedRect(const Rect& rect, float radius, Color top, Color bottom) {
   if (!_target) return;
+  // Square and in one colour it is FillRect (a backdrop drawn from a square sprite may be a dimmer).
+  if (!(radius > 0) && top == bottom) {
+    FillRect(rect, top);
+    return;
+  }
   Call& call = Keep(Kind::FillRoundedRect);
   call.rect = rect;
   call.radius = radius;

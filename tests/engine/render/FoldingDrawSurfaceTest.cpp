@@ -124,6 +124,13 @@ const std::vector<Frame>& Frames() {
          s.FillRect({-30.5f, -2, kW + 100.0f, kH + 2.5f}, {0.05f, 0.02f, 0.1f, 0.75f});
        },
        1},
+      {"a dimmer drawn as a square rounded rectangle in one colour",
+       [](IDrawSurface& s) {
+         Backdrop(s);
+         Everything(s);
+         s.FillRoundedRect({0, 0, kW, kH}, 0, {0.1f, 0, 0.2f, 0.5f}, {0.1f, 0, 0.2f, 0.5f});
+       },
+       1},
       {"two stacked dimmers",
        [](IDrawSurface& s) {
          Backdrop(s);

@@ -1,7 +1,8 @@
 // Start-up of a process, to its end: the headless executable running one frame (bootstrap, splash
 // and game scenes loaded, the store opened in a folder of its own, fresh at the first run), the
-// windowed build doing the same headless, and the anchor, a hello-world program's whole start and
-// exit, also linked to load the libraries the executable loads.
+// windowed build doing the same headless, and the anchors: a hello-world program's whole start and
+// exit, the same linked to load the shared libraries the headless executable once loaded, and the
+// headless executable printing its help (its own start and exit, without the game).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -47,9 +48,9 @@ void BM_HelloWorldProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_HelloWorldProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The anchor linked to load the headless executable's shared libraries (SQLite, fmt, libpng, the
-// C++ library), and once more with the HTTP client's (cpp-httplib, OpenSSL, zlib, brotli), which the
-// headless executable loads only for remote values from an address.
+// The anchor linked to load, shared, the libraries the headless executable now has inside it
+// (SQLite, fmt, libpng, zlib, the C++ library), and once more with the HTTP client's (cpp-httplib,
+// OpenSSL, brotli), which the headless executable loads only for remote values from an address.
 void BM_HelloWorldLoadingOurLibraries(benchmark::State& state) {
   Measure(state, {DIGEST_HELLO_OUR_LIBRARIES_EXECUTABLE});
 }
@@ -59,6 +60,13 @@ void BM_HelloWorldLoadingTheHttpClientsLibraries(benchmark::State& state) {
   Measure(state, {DIGEST_HELLO_HTTP_LIBRARIES_EXECUTABLE});
 }
 BENCHMARK(BM_HelloWorldLoadingTheHttpClientsLibraries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The executable's own start and exit (loading, relocating, static initialisers, the exit path)
+// with no game: what BM_HeadlessOneFrame spends outside the game.
+void BM_HeadlessPrintsItsHelp(benchmark::State& state) {
+  Measure(state, {DIGEST_HEADLESS_EXECUTABLE, "--help"});
+}
+BENCHMARK(BM_HeadlessPrintsItsHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HeadlessOneFrame(benchmark::State& state) {
   testsupport::TempDir dir;

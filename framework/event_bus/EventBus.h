@@ -12,6 +12,7 @@
 // during an emission that is a removal like any other (see above). Emitting pays nothing for it.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -30,14 +31,14 @@ class EventBus {
   EventBus() = delete;
 
   // "EventBus<{event type}>", the prefix of every log line of this bus.
-  inline static const std::string TypeName = Core::FrameworkUtils::GetFormattedName<EventBus<TEvent>>();
+  static constexpr std::string_view TypeName = engine::kTypeShortName<EventBus<TEvent>>.View();
   // Insertion order, duplicates allowed. The bus owns the list, never the receivers.
   inline static std::vector<EventListener<TEvent>> Listeners;
 
   // Appends `listener`; an empty one is not added (it would never be called). Raises
   // KeldraCommonException, adding nothing, without an EventBusConfigModule.
   static void AddListener(EventListener<TEvent> listener) {
-    if (Config().LogAddListener()) engine::Log::Info(TypeName + ": Adding listener");
+    if (Config().LogAddListener()) engine::Log::Info(fmt::format("{}: Adding listener", TypeName));
     if (!listener) return;
     [[maybe_unused]] static const bool hooked = (engine::AddReceiverGoneHook(&DropReceiver), true);
     Listeners.push_back(listener);
@@ -45,7 +46,7 @@ class EventBus {
 
   // Removes the earliest entry equal to `listener`, if any.
   static void RemoveListener(EventListener<TEvent> listener) {
-    if (Config().LogRemoveListener()) engine::Log::Info(TypeName + ": Removing listener");
+    if (Config().LogRemoveListener()) engine::Log::Info(fmt::format("{}: Removing listener", TypeName));
     auto it = std::find(Listeners.begin(), Listeners.end(), listener);
     if (it != Listeners.end()) Listeners.erase(it);
   }

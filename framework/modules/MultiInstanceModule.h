@@ -1,16 +1,17 @@
 #pragma once
 // A module that may be listed any number of times; it registers nothing.
-#include <string>
+#include <string_view>
 
-#include "framework/modules/Module.h"
+#include "engine/core/TypeName.h"
 #include "framework/core/FrameworkUtils.h"
+#include "framework/modules/Module.h"
 
 namespace Vantro::Keldra::Common::ModuleManagement {
 
 template <typename T>
 class MultiInstanceModule : public Module {
  public:
-  inline static const std::string FormattedTypeName = Core::FrameworkUtils::GetFormattedName<T>();
+  static constexpr std::string_view FormattedTypeName = engine::kTypeShortName<T>.View();
 
  protected:
   MultiInstanceModule() = default;

@@ -124,8 +124,9 @@ TEST_F(EventRecordsOnTheBusTest, EveryRecordEmitsWithItsSummary) {
     using E = decltype(e);
     EventBus::EventBus<E>::Emit(nullptr, e);
     ASSERT_FALSE(log->Entries().empty());
-    EXPECT_EQ(log->Entries().back().text, EventBus::EventBus<E>::TypeName + ": Emitting to 0 listeners\n" +
-                                              ToObjectSummaryString(e) + "\n");
+    EXPECT_EQ(log->Entries().back().text, std::string(EventBus::EventBus<E>::TypeName) +
+                                              ": Emitting to 0 listeners\n" + ToObjectSummaryString(e) +
+                                              "\n");
   };
   std::apply([&](auto... e) { (emit(e), ...); },
              std::tuple{AdReadyEvent(0), InterstitialRequestedEvent(nullptr, nullptr),

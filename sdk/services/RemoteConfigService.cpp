@@ -41,7 +41,6 @@ bool FromJson(const nlohmann::json& j, std::map<std::string, std::string, std::l
 RemoteConfigService::RemoteConfigService(Options options)
     : _options(std::move(options)), _fetcher(_options.timeout) {
   LoadState();
-  _worker = std::thread([this] { WorkerLoop(); });
 }
 
 RemoteConfigService::~RemoteConfigService() {
@@ -52,7 +51,7 @@ RemoteConfigService::~RemoteConfigService() {
   }
   _jobsChanged.notify_all();
   _fetcher.Cancel();
-  _worker.join();
+  if (_worker.joinable()) _worker.join();  // started under the lock taken above: seen here
 }
 
 double RemoteConfigService::Now() const {
@@ -69,6 +68,7 @@ void RemoteConfigService::Enqueue(std::function<void()> operation) {
     if (_stopping) return;
     _jobs.push_back(std::move(operation));
     _unfinished.fetch_add(1, std::memory_order_relaxed);
+    if (!_worker.joinable()) _worker = std::thread([this] { WorkerLoop(); });
   }
   _jobsChanged.notify_all();
 }

@@ -10,8 +10,9 @@
 // Failed, and logs one error naming the source. A damaged state file is moved aside, never deleted.
 //
 // Operations run in the order they were asked for, each continuation on the worker thread right
-// after its operation. At destruction the operation under way finishes (an HTTP fetch is cut
-// short) and the ones still waiting are dropped with their continuations.
+// after its operation. The worker starts with the first operation: a run that never asks for one
+// (a short headless run) spends no thread on it. At destruction the operation under way finishes
+// (an HTTP fetch is cut short) and the ones still waiting are dropped with their continuations.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -87,7 +88,7 @@ class RemoteConfigService final : public IRemoteConfig {
   bool _busy = false;
   std::atomic<size_t> _unfinished{0};  // enqueued and not yet run to the end; read without the lock
   bool _stopping = false;
-  std::thread _worker;  // last: started once everything above exists
+  std::thread _worker;  // started by the first Enqueue, under _jobsMutex
 };
 
 }  // namespace sdk

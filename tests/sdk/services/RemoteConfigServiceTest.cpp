@@ -3,6 +3,7 @@
 #include "sdk/services/RemoteConfigService.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -352,6 +353,33 @@ TEST_F(RemoteConfigServiceTest, DestructionCutsAStalledFetchShortAndDropsWhatWai
   // Far below the minute the fetch would wait: the cut, not the timeout, ended it.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_LE(continued.load(), 1) << "the waiting activation was dropped";
+}
+
+// The threads of this process, as the kernel lists them.
+int ThreadCount() {
+  int count = 0;
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (const dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.' ? 1 : 0;
+    closedir(tasks);
+  }
+  return count;
+}
+
+// The worker starts with the first operation: a service asked for nothing costs no thread, to
+// start or to stop.
+TEST_F(RemoteConfigServiceTest, TheWorkerStartsWithTheFirstOperation) {
+  const int before = ThreadCount();
+  auto idle = Make("");
+  EXPECT_EQ(ThreadCount(), before);
+  idle->WaitIdle();
+  idle.reset();
+
+  auto service = Make("");
+  EXPECT_EQ(Fetch(*service), TaskStatus::Failed) << "no source";
+  EXPECT_EQ(ThreadCount(), before + 1);
+  Defaults(*service, {{"a", std::string("1")}});
+  EXPECT_EQ(ThreadCount(), before + 1) << "one worker for every operation";
+  EXPECT_EQ(service->GetValue("a").StringValue(), "1");
 }
 
 }  // namespace

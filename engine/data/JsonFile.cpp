@@ -1,8 +1,8 @@
 #include "engine/data/JsonFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "engine/data/WholeFile.h"
 
 namespace engine {
 namespace {
@@ -79,12 +79,16 @@ Json ParseJsonText(std::string_view text, const std::string& display) {
 }
 
 Json ReadJsonFile(const std::filesystem::path& file, const std::string& display) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(fmt::format("{}: cannot open {}", display, file.string()));
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw DataError(fmt::format("{}: reading {} failed", display, file.string()));
-  return ParseJsonText(text.str(), display);
+  std::string text;
+  switch (ReadWholeFile(file, text)) {
+    case WholeFileRead::CannotOpen:
+      throw DataError(fmt::format("{}: cannot open {}", display, file.string()));
+    case WholeFileRead::ReadFailed:
+      throw DataError(fmt::format("{}: reading {} failed", display, file.string()));
+    case WholeFileRead::Ok:
+      break;
+  }
+  return ParseJsonText(text, display);
 }
 
 }  // namespace engine

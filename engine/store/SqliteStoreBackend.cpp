@@ -182,10 +182,9 @@ SqliteStoreBackend::~SqliteStoreBackend() {
 }
 
 void SqliteStoreBackend::Close() {
-  for (sqlite3_stmt** statement : {&_begin, &_commit, &_rollback, &_upsert, &_upsertBatch, &_remove, &_clear,
-                                   &_appendJournal, &_clearJournal}) {
-    sqlite3_finalize(*statement);
-    *statement = nullptr;
+  for (sqlite3_stmt*& statement : _statements) {
+    sqlite3_finalize(statement);
+    statement = nullptr;
   }
   sqlite3_close_v2(_db);
   _db = nullptr;
@@ -350,12 +349,9 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::TryOpen(const std::filesystem
   if (!schema.fresh || writable)
     if (OpenResult read = ReadRows(db, rows); read.outcome != Outcome::Ok) return read;
   if (writable) {
-    _db = db;  // Close() finalizes what was prepared if a later statement fails
+    // The statements that write are prepared at their first use, mostly on the writer thread.
+    _db = db;
     connection.keep = true;
-    if (OpenResult prepared = PrepareStatements(db); prepared.outcome != Outcome::Ok) {
-      Close();
-      return prepared;
-    }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   }
   _loaded = std::move(rows);
@@ -411,27 +407,28 @@ void SqliteStoreBackend::CheckWriteAheadLog(const std::filesystem::path& path) {
 }
 
 SqliteStoreBackend::OpenResult SqliteStoreBackend::ReadSchema(sqlite3* db, Schema& schema) {
-  auto columnsOf = [db](const char* table, std::vector<Column>& found) -> int {
-    Statement columns;
-    int rc =
-        Prepare(db, fmt::format("SELECT name, upper(type), pk FROM pragma_table_info('{}')", table).c_str(),
-                &columns.handle);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(columns.handle)) == SQLITE_ROW)
-      found.push_back({ColumnText(columns.handle, 0), ColumnText(columns.handle, 1),
-                       sqlite3_column_int(columns.handle, 2)});
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-  };
+  // Every table with its columns, in one statement: each statement compiled costs a start.
   std::vector<Column> entries, journal;
-  int rc = columnsOf("entries", entries);
-  if (rc == SQLITE_OK) rc = columnsOf("journal", journal);
   std::vector<std::string> tableNames;
-  if (rc == SQLITE_OK) {
+  int rc = SQLITE_OK;
+  {
     Statement tables;
-    if ((rc = Prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table'", &tables.handle)) ==
-        SQLITE_OK) {
-      while ((rc = sqlite3_step(tables.handle)) == SQLITE_ROW)
-        tableNames.push_back(ColumnText(tables.handle, 0));
+    if ((rc = Prepare(
+             db,
+             "SELECT m.name, p.name, upper(p.type), p.pk FROM sqlite_master AS m"
+             " LEFT JOIN pragma_table_info(m.name) AS p WHERE m.type = 'table' ORDER BY m.rowid, p.cid",
+             &tables.handle)) == SQLITE_OK) {
+      while ((rc = sqlite3_step(tables.handle)) == SQLITE_ROW) {
+        std::string table = ColumnText(tables.handle, 0);
+        if (tableNames.empty() || tableNames.back() != table) tableNames.push_back(table);
+        if (sqlite3_column_type(tables.handle, 1) == SQLITE_NULL) continue;
+        std::vector<Column>* found = sqlite3_stricmp(table.c_str(), "entries") == 0   ? &entries
+                                     : sqlite3_stricmp(table.c_str(), "journal") == 0 ? &journal
+                                                                                      : nullptr;
+        if (found)
+          found->push_back({ColumnText(tables.handle, 1), ColumnText(tables.handle, 2),
+                            sqlite3_column_int(tables.handle, 3)});
+      }
       rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
   }
@@ -554,26 +551,48 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::ReadRows(sqlite3* db, StoreCo
   return {};
 }
 
-SqliteStoreBackend::OpenResult SqliteStoreBackend::PrepareStatements(sqlite3* db) {
-  const std::string upsertOne = UpsertSql(1), upsertBatch = UpsertSql(kBatchRows);
-  const struct {
-    sqlite3_stmt** target;
-    const char* sql;
-  } statements[] = {
-      {&_begin, "BEGIN IMMEDIATE"},
-      {&_commit, "COMMIT"},
-      {&_rollback, "ROLLBACK"},
-      {&_upsert, upsertOne.c_str()},
-      {&_upsertBatch, upsertBatch.c_str()},
-      {&_remove, "DELETE FROM entries WHERE key = ?1"},
-      {&_clear, "DELETE FROM entries"},
-      {&_appendJournal, "INSERT INTO journal(batch) VALUES(?1)"},
-      {&_clearJournal, "DELETE FROM journal WHERE seq > ?1 AND seq < ?2"},
-  };
-  for (const auto& statement : statements)
-    if (Prepare(db, statement.sql, statement.target, SQLITE_PREPARE_PERSISTENT) != SQLITE_OK)
-      return {Outcome::Unavailable, fmt::format("preparing its statements failed: {}", sqlite3_errmsg(db))};
-  return {};
+sqlite3_stmt* SqliteStoreBackend::Prepared(StatementId id) {
+  sqlite3_stmt*& statement = _statements[id];
+  if (statement) return statement;
+  std::string sql;
+  switch (id) {
+    case kBegin:
+      sql = "BEGIN IMMEDIATE";
+      break;
+    case kCommit:
+      sql = "COMMIT";
+      break;
+    case kRollback:
+      sql = "ROLLBACK";
+      break;
+    case kUpsert:
+      sql = UpsertSql(1);
+      break;
+    case kUpsertBatch:
+      sql = UpsertSql(kBatchRows);
+      break;
+    case kRemove:
+      sql = "DELETE FROM entries WHERE key = ?1";
+      break;
+    case kClear:
+      sql = "DELETE FROM entries";
+      break;
+    case kAppendJournal:
+      sql = "INSERT INTO journal(batch) VALUES(?1)";
+      break;
+    case kClearJournal:
+      sql = "DELETE FROM journal WHERE seq > ?1 AND seq < ?2";
+      break;
+    case kStatementCount:
+      break;
+  }
+  if (Prepare(_db, sql.c_str(), &statement, SQLITE_PREPARE_PERSISTENT) != SQLITE_OK) {
+    _stepError = fmt::format("preparing its statements failed: {}", sqlite3_errmsg(_db));
+    _stepCode = sqlite3_extended_errcode(_db);
+    sqlite3_finalize(statement);
+    statement = nullptr;
+  }
+  return statement;
 }
 
 StoreContents SqliteStoreBackend::LoadAll() {
@@ -581,6 +600,7 @@ StoreContents SqliteStoreBackend::LoadAll() {
 }
 
 bool SqliteStoreBackend::Run(sqlite3_stmt* statement) {
+  if (!statement) return false;  // not prepared: Prepared() said why
   const int rc = sqlite3_step(statement);
   const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
   if (!ok) {
@@ -594,7 +614,7 @@ bool SqliteStoreBackend::Run(sqlite3_stmt* statement) {
 StoreCommitResult SqliteStoreBackend::Failure(std::string_view doing) {
   std::string error = fmt::format("{} failed: {}", doing, _stepError);
   // Some errors (a full disk among them) end the transaction by themselves.
-  if (!sqlite3_get_autocommit(_db) && !Run(_rollback))
+  if (!sqlite3_get_autocommit(_db) && !Run(Prepared(kRollback)))
     error += fmt::format(" (and the rollback failed: {})", _stepError);
   // A full disk may still take the log's pages into the file; an empty log frees their room.
   if ((_stepCode & 0xff) == SQLITE_FULL)
@@ -619,8 +639,10 @@ bool SqliteStoreBackend::WriteEntries(const std::vector<StoreChange>& changes, s
   for (const StoreChange& change : changes) {
     if (!change.value) {
       const char* key = change.key.empty() ? "" : change.key.data();
-      if (bindFailed(sqlite3_bind_text64(_remove, 1, key, change.key.size(), SQLITE_STATIC, SQLITE_UTF8)) ||
-          !Run(_remove)) {
+      sqlite3_stmt* const remove = Prepared(kRemove);
+      if (!remove ||
+          bindFailed(sqlite3_bind_text64(remove, 1, key, change.key.size(), SQLITE_STATIC, SQLITE_UTF8)) ||
+          !Run(remove)) {
         failure = fmt::format("deleting key \"{}\"", CutForMessage(change.key));
         return false;
       }
@@ -628,18 +650,20 @@ bool SqliteStoreBackend::WriteEntries(const std::vector<StoreChange>& changes, s
     }
     pending[pendingCount++] = &change;
     if (pendingCount < kBatchRows) continue;
+    sqlite3_stmt* const batch = Prepared(kUpsertBatch);
     int rc = SQLITE_OK;
-    for (size_t row = 0; row < kBatchRows && rc == SQLITE_OK; ++row)
-      rc = BindRow(_upsertBatch, static_cast<int>(row * 5 + 1), *pending[row]);
-    if (bindFailed(rc) || !Run(_upsertBatch)) {
+    for (size_t row = 0; batch && row < kBatchRows && rc == SQLITE_OK; ++row)
+      rc = BindRow(batch, static_cast<int>(row * 5 + 1), *pending[row]);
+    if (!batch || bindFailed(rc) || !Run(batch)) {
       failure = fmt::format("writing a batch of {} keys starting with \"{}\"", kBatchRows,
                             CutForMessage(pending[0]->key));
       return false;
     }
     pendingCount = 0;
   }
+  sqlite3_stmt* const upsert = pendingCount > 0 ? Prepared(kUpsert) : nullptr;
   for (size_t row = 0; row < pendingCount; ++row) {
-    if (bindFailed(BindRow(_upsert, 1, *pending[row])) || !Run(_upsert)) {
+    if (!upsert || bindFailed(BindRow(upsert, 1, *pending[row])) || !Run(upsert)) {
       failure = fmt::format("writing key \"{}\"", CutForMessage(pending[row]->key));
       return false;
     }
@@ -648,28 +672,30 @@ bool SqliteStoreBackend::WriteEntries(const std::vector<StoreChange>& changes, s
 }
 
 StoreCommitResult SqliteStoreBackend::CommitRows(const StoreCommit& commit) {
-  if (!Run(_begin)) return Failure("starting the transaction");
-  if (commit.clearAll && !Run(_clear)) return Failure("deleting every key");
+  if (!Run(Prepared(kBegin))) return Failure("starting the transaction");
+  if (commit.clearAll && !Run(Prepared(kClear))) return Failure("deleting every key");
   _foldBatch.assign(commit.changes.begin(), commit.changes.end());
   if (std::string doing; !WriteEntries(_foldBatch, doing)) return Failure(doing);
-  if (!Run(_commit)) return Failure("committing");
+  if (!Run(Prepared(kCommit))) return Failure("committing");
   return {};
 }
 
 StoreCommitResult SqliteStoreBackend::CommitJournal(const StoreCommit& commit) {
-  if (!Run(_begin)) return Failure("starting the transaction");
+  if (!Run(Prepared(kBegin))) return Failure("starting the transaction");
   if (commit.clearAll) {
-    sqlite3_bind_int64(_clearJournal, 1, std::numeric_limits<std::int64_t>::min());
-    sqlite3_bind_int64(_clearJournal, 2, std::numeric_limits<std::int64_t>::max());
-    if (!Run(_clear) || !Run(_clearJournal)) return Failure("deleting every key");
+    sqlite3_stmt* const clearJournal = Prepared(kClearJournal);
+    sqlite3_bind_int64(clearJournal, 1, std::numeric_limits<std::int64_t>::min());
+    sqlite3_bind_int64(clearJournal, 2, std::numeric_limits<std::int64_t>::max());
+    if (!Run(Prepared(kClear)) || !Run(clearJournal)) return Failure("deleting every key");
   }
   if (!commit.changes.empty()) {
     EncodeJournal(commit, _blob);
-    if (sqlite3_bind_blob64(_appendJournal, 1, _blob.data(), _blob.size(), SQLITE_STATIC) != SQLITE_OK ||
-        !Run(_appendJournal))
+    sqlite3_stmt* const append = Prepared(kAppendJournal);
+    if (!append || sqlite3_bind_blob64(append, 1, _blob.data(), _blob.size(), SQLITE_STATIC) != SQLITE_OK ||
+        !Run(append))
       return Failure(fmt::format("writing the journal row of {} key(s)", commit.changes.size()));
   }
-  if (!Run(_commit)) return Failure("committing");
+  if (!Run(Prepared(kCommit))) return Failure("committing");
   if (commit.clearAll) {
     _unfolded.clear();
     _keptRows.clear();
@@ -704,19 +730,20 @@ bool SqliteStoreBackend::Fold(std::string& error) {
     error = Failure(doing).error;
     return false;
   };
-  if (!Run(_begin)) return failed("starting the fold");
+  if (!Run(Prepared(kBegin))) return failed("starting the fold");
   if (std::string doing; !WriteEntries(_foldBatch, doing)) return failed(doing);
   // Every journal row goes but the unreadable ones, which are kept as found.
   std::int64_t low = std::numeric_limits<std::int64_t>::min();
   std::vector<std::int64_t> bounds = _keptRows;
   bounds.push_back(std::numeric_limits<std::int64_t>::max());
+  sqlite3_stmt* const clearJournal = Prepared(kClearJournal);
   for (std::int64_t high : bounds) {
-    sqlite3_bind_int64(_clearJournal, 1, low);
-    sqlite3_bind_int64(_clearJournal, 2, high);
-    if (!Run(_clearJournal)) return failed("emptying the journal");
+    sqlite3_bind_int64(clearJournal, 1, low);
+    sqlite3_bind_int64(clearJournal, 2, high);
+    if (!Run(clearJournal)) return failed("emptying the journal");
     low = high;
   }
-  if (!Run(_commit)) return failed("committing the fold");
+  if (!Run(Prepared(kCommit))) return failed("committing the fold");
   _unfolded.clear();
   _journalRows = 0;
   return true;

@@ -96,7 +96,21 @@ class SqliteStoreBackend final : public StoreBackend {
   OpenResult ReadSchema(sqlite3* db, Schema& schema);
   OpenResult UpgradeSchema(sqlite3* db, const Schema& schema);
   OpenResult ReadRows(sqlite3* db, StoreContents& rows);
-  OpenResult PrepareStatements(sqlite3* db);
+  enum StatementId {
+    kBegin,
+    kCommit,
+    kRollback,
+    kUpsert,
+    kUpsertBatch,
+    kRemove,
+    kClear,
+    kAppendJournal,
+    kClearJournal,
+    kStatementCount
+  };
+  // The statement, prepared at its first use (a start that writes nothing compiles none); null
+  // when it could not be, with _stepError saying why.
+  sqlite3_stmt* Prepared(StatementId id);
   [[nodiscard]] bool Run(sqlite3_stmt* statement);
   StoreCommitResult CommitRows(const StoreCommit& commit);
   StoreCommitResult CommitJournal(const StoreCommit& commit);
@@ -123,15 +137,7 @@ class SqliteStoreBackend final : public StoreBackend {
   std::vector<StoreChange> _foldBatch;  // reused by every fold
 
   sqlite3* _db = nullptr;
-  sqlite3_stmt* _begin = nullptr;
-  sqlite3_stmt* _commit = nullptr;
-  sqlite3_stmt* _rollback = nullptr;
-  sqlite3_stmt* _upsert = nullptr;
-  sqlite3_stmt* _upsertBatch = nullptr;
-  sqlite3_stmt* _remove = nullptr;
-  sqlite3_stmt* _clear = nullptr;
-  sqlite3_stmt* _appendJournal = nullptr;
-  sqlite3_stmt* _clearJournal = nullptr;
+  sqlite3_stmt* _statements[kStatementCount] = {};  // by StatementId; null until first used
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/store/WalScan.h"
 
-#include <array>
-#include <fstream>
-#include <vector>
+#include <string>
+
+#include "engine/data/WholeFile.h"
 
 namespace engine {
 namespace {
@@ -39,14 +39,14 @@ void Checksum(const std::uint8_t* data, size_t bytes, bool bigEndian, std::uint3
 
 WalScan ScanWriteAheadLog(const std::filesystem::path& wal) {
   WalScan scan;
-  std::ifstream in(wal, std::ios::binary);
-  if (!in) return scan;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (ReadWholeFile(wal, bytes) != WholeFileRead::Ok) return scan;
   scan.bytes = bytes.size();
   scan.present = !bytes.empty();
   if (bytes.size() < kHeaderBytes) return scan;
 
-  const std::uint8_t* header = bytes.data();
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::uint8_t* header = data;
   const std::uint32_t magic = BigEndian(header);
   const std::uint32_t pageSize = BigEndian(header + 8);
   const bool bigEndian = magic == kMagicBig;
@@ -62,7 +62,7 @@ WalScan ScanWriteAheadLog(const std::filesystem::path& wal) {
   scan.frames = (bytes.size() - kHeaderBytes) / frameBytes;
   bool intact = true;
   for (size_t i = 0; i < scan.frames; ++i) {
-    const std::uint8_t* frame = bytes.data() + kHeaderBytes + i * frameBytes;
+    const std::uint8_t* frame = data + kHeaderBytes + i * frameBytes;
     const bool ours = BigEndian(frame + 8) == salt1 && BigEndian(frame + 12) == salt2;
     const bool commit = BigEndian(frame + 4) != 0;
     if (intact) {

@@ -16,6 +16,9 @@ namespace sdk {
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// A few dozen short sessions' events; recovering a log this long costs an open well under a
+// millisecond.
+constexpr std::uintmax_t kFoldLogAtBytes = 256 * 1024;
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
     "CREATE TABLE sessions(id INTEGER PRIMARY KEY AUTOINCREMENT, started_at TEXT NOT NULL);"
@@ -236,8 +239,18 @@ AnalyticsEventStore::Opened AnalyticsEventStore::TryOpen(std::string& finding) {
   // Events must survive the game, not a power cut: the write-ahead log is not folded in and removed
   // at close but kept for the next session, which appends to it. Each session thus syncs nothing at
   // its start (a new log syncs its header and the folder) nor at its end (the fold syncs the log and
-  // the file); the automatic checkpoint folds the log in once it is large.
+  // the file). But every open reads the whole log again (SQLite rebuilds its index from it, and
+  // forgets with that index what an earlier fold copied), so once the log is kFoldLogAtBytes long
+  // it is folded in and emptied here, on this thread: a start reads a short log, and a fold (a few
+  // syncs) comes every few dozen sessions.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  {
+    std::filesystem::path log = _file;
+    log += "-wal";
+    std::error_code ec;
+    if (const auto bytes = std::filesystem::file_size(log, ec); !ec && bytes >= kFoldLogAtBytes)
+      (void)sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
   if (fresh && (rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return fail("creating its tables");

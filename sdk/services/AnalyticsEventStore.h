@@ -2,7 +2,8 @@
 // Analytics events kept for real: <data folder>/analytics.sqlite, a file of its own (deleting the
 // saved game keeps the telemetry). One row per event: session, sequence, wall time (UTC, ISO 8601),
 // game time, name, and the parameters as a JSON object; every value bound as an SQL parameter; WAL,
-// the log kept from one session to the next (folded in when it grows, not at every close).
+// the log kept from one session to the next (not folded in at every close, but at an open once it
+// is 256 KiB long: each open reads the whole log, so it is kept short).
 //
 // The file is opened on the writer thread, so making the store costs its maker nothing on disk;
 // events appended meanwhile wait for it.

@@ -407,30 +407,51 @@ void SqliteStoreBackend::CheckWriteAheadLog(const std::filesystem::path& path) {
 }
 
 SqliteStoreBackend::OpenResult SqliteStoreBackend::ReadSchema(sqlite3* db, Schema& schema) {
-  // Every table with its columns, in one statement: each statement compiled costs a start.
   std::vector<Column> entries, journal;
-  std::vector<std::string> tableNames;
+  std::vector<std::string> tableNames, tableTexts;
   int rc = SQLITE_OK;
   {
     Statement tables;
-    if ((rc = Prepare(
-             db,
-             "SELECT m.name, p.name, upper(p.type), p.pk FROM sqlite_master AS m"
-             " LEFT JOIN pragma_table_info(m.name) AS p WHERE m.type = 'table' ORDER BY m.rowid, p.cid",
-             &tables.handle)) == SQLITE_OK) {
+    if ((rc = Prepare(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table'", &tables.handle)) ==
+        SQLITE_OK) {
       while ((rc = sqlite3_step(tables.handle)) == SQLITE_ROW) {
-        std::string table = ColumnText(tables.handle, 0);
-        if (tableNames.empty() || tableNames.back() != table) tableNames.push_back(table);
-        if (sqlite3_column_type(tables.handle, 1) == SQLITE_NULL) continue;
-        std::vector<Column>* found = sqlite3_stricmp(table.c_str(), "entries") == 0   ? &entries
-                                     : sqlite3_stricmp(table.c_str(), "journal") == 0 ? &journal
-                                                                                      : nullptr;
-        if (found)
-          found->push_back({ColumnText(tables.handle, 1), ColumnText(tables.handle, 2),
-                            sqlite3_column_int(tables.handle, 3)});
+        tableNames.push_back(ColumnText(tables.handle, 0));
+        tableTexts.push_back(ColumnText(tables.handle, 1));
       }
       rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
+  }
+  // The file as this build makes it: both tables spelled as created (SQLite keeps the text without
+  // its "IF NOT EXISTS"), so their columns are known. Any other file is read column by column, which
+  // costs a start several times more (a table-valued pragma per table).
+  auto created = [](std::string_view create) {
+    std::string text(create);
+    if (const size_t at = text.find("IF NOT EXISTS "); at != std::string::npos) text.erase(at, 14);
+    return text;
+  };
+  const bool asCreated =
+      rc == SQLITE_OK && tableNames.size() == 2 &&
+      ((tableNames[0] == "entries" && tableNames[1] == "journal" &&
+        tableTexts[0] == created(kCreateEntries) && tableTexts[1] == created(kCreateJournal)) ||
+       (tableNames[0] == "journal" && tableNames[1] == "entries" &&
+        tableTexts[0] == created(kCreateJournal) && tableTexts[1] == created(kCreateEntries)));
+  if (asCreated) {
+    entries = kEntriesColumns;
+    journal = kJournalColumns;
+  } else if (rc == SQLITE_OK) {
+    auto columnsOf = [db](const char* table, std::vector<Column>& found) -> int {
+      Statement columns;
+      int rc =
+          Prepare(db, fmt::format("SELECT name, upper(type), pk FROM pragma_table_info('{}')", table).c_str(),
+                  &columns.handle);
+      if (rc != SQLITE_OK) return rc;
+      while ((rc = sqlite3_step(columns.handle)) == SQLITE_ROW)
+        found.push_back({ColumnText(columns.handle, 0), ColumnText(columns.handle, 1),
+                         sqlite3_column_int(columns.handle, 2)});
+      return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    rc = columnsOf("entries", entries);
+    if (rc == SQLITE_OK) rc = columnsOf("journal", journal);
   }
   if (rc == SQLITE_OK) {
     Statement version;

@@ -19,18 +19,16 @@ constexpr int kSchemaVersion = 1;
 // A few dozen short sessions' events; recovering a log this long costs an open well under a
 // millisecond.
 constexpr std::uintmax_t kFoldLogAtBytes = 256 * 1024;
-constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE sessions(id INTEGER PRIMARY KEY AUTOINCREMENT, started_at TEXT NOT NULL);"
+constexpr std::string_view kCreateSessions =
+    "CREATE TABLE sessions(id INTEGER PRIMARY KEY AUTOINCREMENT, started_at TEXT NOT NULL)";
+constexpr std::string_view kCreateEvents =
     "CREATE TABLE events(id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " session INTEGER NOT NULL REFERENCES sessions(id),"
     " sequence INTEGER NOT NULL,"
     " wall_time TEXT NOT NULL,"
     " game_time REAL NOT NULL,"
     " name TEXT NOT NULL,"
-    " params TEXT NOT NULL);"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    " params TEXT NOT NULL)";
 
 const std::vector<std::string> kSessionColumns = {"id", "started_at"};
 const std::vector<std::string> kEventColumns = {"id",        "session", "sequence", "wall_time",
@@ -204,18 +202,38 @@ AnalyticsEventStore::Opened AnalyticsEventStore::TryOpen(std::string& finding) {
     return Opened::Damaged;
   }
 
-  const std::vector<std::string> sessions = ColumnsOf(db, "sessions", rc);
-  if (rc != SQLITE_OK) return fail("reading its schema");
-  const std::vector<std::string> events = ColumnsOf(db, "events", rc);
-  if (rc != SQLITE_OK) return fail("reading its schema");
-  int tables = 0;
-  sqlite3_stmt* count = nullptr;
+  std::vector<std::pair<std::string, std::string>> created;  // name and text of each table
+  sqlite3_stmt* listed = nullptr;
   rc = sqlite3_prepare_v2(
-      db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1, &count,
-      nullptr);
-  if (rc == SQLITE_OK && (rc = sqlite3_step(count)) == SQLITE_ROW) tables = sqlite3_column_int(count, 0);
-  sqlite3_finalize(count);
-  if (rc != SQLITE_ROW) return fail("reading its schema");
+      db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
+      &listed, nullptr);
+  if (rc == SQLITE_OK) {
+    auto text = [listed](int column) {
+      const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(listed, column));
+      return chars ? std::string(chars) : std::string();
+    };
+    while ((rc = sqlite3_step(listed)) == SQLITE_ROW) created.emplace_back(text(0), text(1));
+  }
+  sqlite3_finalize(listed);
+  if (rc != SQLITE_DONE) return fail("reading its schema");
+  const int tables = static_cast<int>(created.size());
+  // Both tables as this build creates them: their columns are known. Any other file is read column
+  // by column, which costs an open several times more (a table-valued pragma per table).
+  auto asCreated = [&created](std::string_view name, std::string_view create) {
+    for (const auto& [table, text] : created)
+      if (table == name) return text == create;
+    return false;
+  };
+  std::vector<std::string> sessions, events;
+  if (tables == 2 && asCreated("sessions", kCreateSessions) && asCreated("events", kCreateEvents)) {
+    sessions = kSessionColumns;
+    events = kEventColumns;
+  } else if (tables > 0) {
+    sessions = ColumnsOf(db, "sessions", rc);
+    if (rc != SQLITE_OK) return fail("reading its schema");
+    events = ColumnsOf(db, "events", rc);
+    if (rc != SQLITE_OK) return fail("reading its schema");
+  }
   int version = 0;
   sqlite3_stmt* userVersion = nullptr;
   rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &userVersion, nullptr);
@@ -251,7 +269,11 @@ AnalyticsEventStore::Opened AnalyticsEventStore::TryOpen(std::string& finding) {
     if (const auto bytes = std::filesystem::file_size(log, ec); !ec && bytes >= kFoldLogAtBytes)
       (void)sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   }
-  if (fresh && (rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+  if (fresh && (rc = sqlite3_exec(db,
+                                  fmt::format("BEGIN IMMEDIATE;{};{};PRAGMA user_version = {};COMMIT;",
+                                              kCreateSessions, kCreateEvents, kSchemaVersion)
+                                      .c_str(),
+                                  nullptr, nullptr, nullptr)) != SQLITE_OK) {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return fail("creating its tables");
   }

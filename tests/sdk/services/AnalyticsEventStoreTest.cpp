@@ -113,6 +113,31 @@ TEST_F(AnalyticsEventStoreTest, EachStoreIsASessionAndTheDestructorWritesWhatWai
   EXPECT_EQ(rows[50].session, first + 1);
 }
 
+// Each open reads the whole write-ahead log kept from earlier sessions: a long one is folded in and
+// emptied at the next open, so starts do not get slower session after session, and nothing is lost.
+TEST_F(AnalyticsEventStoreTest, ALongLogKeptFromEarlierSessionsIsFoldedInAtTheNextOpen) {
+  std::filesystem::path log = File();
+  log += "-wal";
+  int sessions = 0;
+  while (!std::filesystem::exists(log) || std::filesystem::file_size(log) < 300 * 1024) {
+    ASSERT_LT(sessions, 200) << "the log never grew";
+    AnalyticsEventStore store(dir.Path());
+    store.Append(Event(1, "bulky", {{"text", std::string(8000, 'x')}}));
+    ++sessions;
+  }
+  {
+    AnalyticsEventStore store(dir.Path());
+    ASSERT_TRUE(store.IsOpen());
+    store.Append(Event(1, "after"));
+    ASSERT_TRUE(store.Flush());
+    EXPECT_LT(std::filesystem::file_size(log), 64 * 1024u) << "the log was folded in and started over";
+  }
+  const std::vector<Row> rows = ReadRows(File());
+  ASSERT_EQ(rows.size(), static_cast<size_t>(sessions + 1));
+  EXPECT_EQ(rows.back().name, "after");
+  EXPECT_EQ(Errors(), 0u);
+}
+
 TEST_F(AnalyticsEventStoreTest, ThreadsMayAppendAtOnceAndEveryEventArrives) {
   AnalyticsEventStore::Options small;
   small.wakeBatch = 16;

@@ -119,8 +119,9 @@ void BM_AnalyticsOpenAndClose(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyticsOpenAndClose)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The anchor: SQLite opens the same kind of file in the same modes (WAL, synchronous=NORMAL, the
-// log kept at close, SQLite's default automatic checkpoint), inserts one row, closes.
+// The anchor: SQLite opens the same file (WAL, synchronous=NORMAL), inserts one row and closes as
+// it does by default, folding the log into the file at the close (with its syncs): no log is kept,
+// so no open reads one.
 void BM_SqliteOpenInsertAndClose(benchmark::State& state) {
   TempDir dir;
   AnalyticsSession(dir.Path());
@@ -128,7 +129,6 @@ void BM_SqliteOpenInsertAndClose(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_exec(db,
                  "PRAGMA synchronous = NORMAL;"
                  "INSERT INTO sessions(started_at) VALUES('2026-12-24T00:00:00.000Z')",

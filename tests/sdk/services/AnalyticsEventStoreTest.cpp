@@ -118,13 +118,12 @@ TEST_F(AnalyticsEventStoreTest, EachStoreIsASessionAndTheDestructorWritesWhatWai
 TEST_F(AnalyticsEventStoreTest, ALongLogKeptFromEarlierSessionsIsFoldedInAtTheNextOpen) {
   std::filesystem::path log = File();
   log += "-wal";
-  int sessions = 0;
-  while (!std::filesystem::exists(log) || std::filesystem::file_size(log) < 300 * 1024) {
-    ASSERT_LT(sessions, 200) << "the log never grew";
+  constexpr int kBulky = 48;  // 8 KB each: a log of well over 256 KiB
+  {
     AnalyticsEventStore store(dir.Path());
-    store.Append(Event(1, "bulky", {{"text", std::string(8000, 'x')}}));
-    ++sessions;
+    for (int i = 1; i <= kBulky; ++i) store.Append(Event(i, "bulky", {{"text", std::string(8000, 'x')}}));
   }
+  ASSERT_GT(std::filesystem::file_size(log), 300 * 1024u) << "the session kept its log";
   {
     AnalyticsEventStore store(dir.Path());
     ASSERT_TRUE(store.IsOpen());
@@ -133,7 +132,7 @@ TEST_F(AnalyticsEventStoreTest, ALongLogKeptFromEarlierSessionsIsFoldedInAtTheNe
     EXPECT_LT(std::filesystem::file_size(log), 64 * 1024u) << "the log was folded in and started over";
   }
   const std::vector<Row> rows = ReadRows(File());
-  ASSERT_EQ(rows.size(), static_cast<size_t>(sessions + 1));
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kBulky + 1));
   EXPECT_EQ(rows.back().name, "after");
   EXPECT_EQ(Errors(), 0u);
 }

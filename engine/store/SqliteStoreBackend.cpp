@@ -129,16 +129,12 @@ bool WritingRefused(int code) {
 }
 
 // Whether `folder` takes a new file (the log beside the database needs that); `why` says why not.
+// Asked of the file system with this process's own rights, as creating a file would be checked: a
+// probe file made and removed costs every start two journalled writes to the folder.
 bool FolderTakesFiles(const std::filesystem::path& folder, std::string& why) {
-  const std::filesystem::path probe = folder / fmt::format(".store-probe-{}", getpid());
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return errno != EACCES && errno != EROFS && errno != EPERM;
-  }
-  ::close(fd);
-  ::unlink(probe.c_str());
-  return true;
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+  why = std::strerror(errno);
+  return errno != EACCES && errno != EROFS && errno != EPERM;
 }
 
 // A private folder for a copy of a read-only save, removed with the object.

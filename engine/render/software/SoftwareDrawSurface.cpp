@@ -87,16 +87,25 @@ void FillPixels(Rgba8* first, int count, Rgba8 value) {
   for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(first + i), &word, sizeof word);
 }
 
-// Where the compiler supports it, the loops below are built twice, for AVX2 and for the baseline
-// (SSE2 on x86-64), and the one the processor runs is picked when the program loads.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define DIGEST_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+// Where the compiler and the C library support it, the loops below are built twice, for AVX2 and
+// for the baseline (SSE2 on x86-64), and each call takes the one the processor runs. The C library
+// has read the processor's features before main; the compiler's own clones would make every start
+// probe them again, which traps under virtual machines and costs a start tens of microseconds.
+// A loop is written once as an always-inlined body, so each twin is vectorised for its own target.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define DIGEST_VECTOR_TWINS 1
+#define DIGEST_VECTOR_BODY [[gnu::always_inline]] inline
+bool RunsAvx2() {
+  static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
+  return avx2;
+}
 #else
-#define DIGEST_VECTOR_CLONES
+#define DIGEST_VECTOR_BODY inline
 #endif
 
-// Whether all of `count` pixels are opaque.
-DIGEST_VECTOR_CLONES bool AllOpaque(const Rgba8* pixels, int count) {
+// AllOpaque's loop.
+DIGEST_VECTOR_BODY bool AllOpaqueLoop(const Rgba8* pixels, int count) {
   uint32_t all = 0xFFFFFFFFu;
   for (int i = 0; i < count; ++i) {
     uint32_t word = 0;
@@ -112,14 +121,39 @@ constexpr int kBlockPixels = 8;  // what one pattern of source terms covers
 
 // Blend's opaque case over `blocks` blocks of pixels from `bytes`, in 16-bit lanes:
 // pattern + 255 * keep <= 255 * 256 + 128 < 65536, so nothing wraps and the results are Blend's.
-DIGEST_VECTOR_CLONES void MixOverOpaque(uint8_t* __restrict bytes, int blocks,
-                                        const uint16_t* __restrict pattern, uint16_t keep) {
+DIGEST_VECTOR_BODY void MixOverOpaqueLoop(uint8_t* __restrict bytes, int blocks,
+                                          const uint16_t* __restrict pattern, uint16_t keep) {
   for (int b = 0; b < blocks; ++b) {
     uint8_t* block = bytes + static_cast<ptrdiff_t>(b) * kBlockPixels * 4;
     for (int j = 0; j < kBlockPixels * 4; ++j)
       block[j] = static_cast<uint8_t>(
           static_cast<uint16_t>(pattern[j] + static_cast<uint16_t>(block[j] * keep)) >> 8);
   }
+}
+
+#ifdef DIGEST_VECTOR_TWINS
+[[gnu::target("avx2")]] bool AllOpaqueAvx2(const Rgba8* pixels, int count) {
+  return AllOpaqueLoop(pixels, count);
+}
+[[gnu::target("avx2")]] void MixOverOpaqueAvx2(uint8_t* __restrict bytes, int blocks,
+                                               const uint16_t* __restrict pattern, uint16_t keep) {
+  MixOverOpaqueLoop(bytes, blocks, pattern, keep);
+}
+#endif
+
+// Whether all of `count` pixels are opaque.
+bool AllOpaque(const Rgba8* pixels, int count) {
+#ifdef DIGEST_VECTOR_TWINS
+  if (RunsAvx2()) return AllOpaqueAvx2(pixels, count);
+#endif
+  return AllOpaqueLoop(pixels, count);
+}
+
+void MixOverOpaque(uint8_t* __restrict bytes, int blocks, const uint16_t* __restrict pattern, uint16_t keep) {
+#ifdef DIGEST_VECTOR_TWINS
+  if (RunsAvx2()) return MixOverOpaqueAvx2(bytes, blocks, pattern, keep);
+#endif
+  MixOverOpaqueLoop(bytes, blocks, pattern, keep);
 }
 
 // Blend over `count` pixels from `first`, all at one coverage, with Blend's results: opaque
@@ -730,10 +764,10 @@ int Chunks(int pixels) {
 // pixels that keep what is under them, so a row inside the picture takes a few whole vectors.
 // A row whose blended pixels are not all opaque is left alone and its number put in `skipped`; the
 // count of those is returned.
-DIGEST_VECTOR_CLONES int BlendBulb(uint8_t* __restrict picture, int width, int height, int left, int top,
-                                   int side, int passes, const KeptBulbSpan* spans,
-                                   const uint16_t* __restrict pattern, const uint16_t* __restrict keep,
-                                   const Rgba8* __restrict run, int* skipped) {
+DIGEST_VECTOR_BODY int BlendBulbLoop(uint8_t* __restrict picture, int width, int height, int left, int top,
+                                     int side, int passes, const KeptBulbSpan* spans,
+                                     const uint16_t* __restrict pattern, const uint16_t* __restrict keep,
+                                     const Rgba8* __restrict run, int* skipped) {
   int skips = 0;
   const int j0 = std::max(0, -top), j1 = std::min(side, height - top);
   for (int j = j0; j < j1; ++j) {
@@ -797,6 +831,25 @@ DIGEST_VECTOR_CLONES int BlendBulb(uint8_t* __restrict picture, int width, int h
     }
   }
   return skips;
+}
+
+#ifdef DIGEST_VECTOR_TWINS
+[[gnu::target("avx2")]] int BlendBulbAvx2(uint8_t* __restrict picture, int width, int height, int left,
+                                          int top, int side, int passes, const KeptBulbSpan* spans,
+                                          const uint16_t* __restrict pattern, const uint16_t* __restrict keep,
+                                          const Rgba8* __restrict run, int* skipped) {
+  return BlendBulbLoop(picture, width, height, left, top, side, passes, spans, pattern, keep, run, skipped);
+}
+#endif
+
+int BlendBulb(uint8_t* __restrict picture, int width, int height, int left, int top, int side, int passes,
+              const KeptBulbSpan* spans, const uint16_t* __restrict pattern, const uint16_t* __restrict keep,
+              const Rgba8* __restrict run, int* skipped) {
+#ifdef DIGEST_VECTOR_TWINS
+  if (RunsAvx2())
+    return BlendBulbAvx2(picture, width, height, left, top, side, passes, spans, pattern, keep, run, skipped);
+#endif
+  return BlendBulbLoop(picture, width, height, left, top, side, passes, spans, pattern, keep, run, skipped);
 }
 
 }  // namespace

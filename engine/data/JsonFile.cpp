@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/QuickJson.h"
 #include "engine/data/WholeFile.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ std::string Place(std::string_view text, size_t position) {
 }  // namespace
 
 Json ParseJsonText(std::string_view text, const std::string& display) {
+  if (std::optional<Json> quick = QuickParseJson(text)) return std::move(*quick);
   try {
     return Json::parse(text);
   } catch (const Json::exception&) {

@@ -212,7 +212,9 @@ void Engine::Quit() {
     if (MonoBehaviour* mb = _all[i].Get())
       SafeCall(mb, "OnApplicationQuit", [mb] { mb->OnApplicationQuit(); });
   _context->quitHooks->RunAll();
-  _context->store->Save();
+  // The hooks asked their writers to stop; this one is asked too before any is joined, so the
+  // threads end side by side while the caller goes on.
+  _context->store->StopWriter();
 }
 
 SceneData& Engine::SceneForNewObject(Scene scene) {

@@ -85,7 +85,8 @@ class Engine final : public ObjectWorld {
   // One frame with `unscaledDt` seconds of real time.
   void Step(float unscaledDt);
   // OnApplicationQuit on every live behaviour, then the quit hooks (engine/app/QuitHooks.h), then
-  // commits the store. Idempotent. Items still waiting in the main-thread queue do not run.
+  // commits the store and tells its writer thread to end (later commits run on the main thread).
+  // Idempotent. Items still waiting in the main-thread queue do not run.
   void Quit();
   [[nodiscard]] bool HasQuit() const { return _quit; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Work to do when the application quits, for code that is not a component (an SDK flushing its file,
-// a service closing its connection). Components use OnApplicationQuit instead.
+// a service closing its connection). Components use OnApplicationQuit instead. A hook that owns a
+// thread asks it to end and leaves the join to its destructor, so the threads of every hook and the
+// store's writer end side by side instead of one after the other.
 //
 // The engine runs its hooks once, in Engine::Quit: after OnApplicationQuit of every live behaviour,
 // before the store's last commit, in the order they were added. A hook added while they run is run

@@ -52,6 +52,7 @@ KeyValueStore::~KeyValueStore() {
   // Whatever the engine did not get to commit is still worth keeping.
   Save();
   _writer.reset();
+  _stoppedWriter.reset();
   if (!_frame->Empty())
     Log::ErrorF("The store lost {} changed key(s){} that could not be saved to {}: {}", _frame->Count(),
                 _frame->clearAll ? " and a delete-all" : "", _backend->Location(), _notSaving);
@@ -201,6 +202,13 @@ void KeyValueStore::WaitForWriter() {
   if (!_writer) return;
   _writer->Wait();
   CollectFinished();
+}
+
+void KeyValueStore::StopWriter() {
+  Save();  // takes the writer's last batch back: a stopped writer returns none
+  if (!_writer) return;
+  _writer->Stop();
+  _stoppedWriter = std::move(_writer);
 }
 
 void KeyValueStore::Commit(bool now) {

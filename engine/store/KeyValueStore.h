@@ -88,6 +88,10 @@ class KeyValueStore {
   // Waits until the batch the writer has (if any) is written, and takes its result in; hands
   // nothing new over. Immediate for synchronous commits.
   void WaitForWriter();
+  // Saves now, then tells the writer thread to end without waiting for it (it is joined when the
+  // store goes): at quit the engine asks every writer to stop before waiting for any. Later
+  // commits run on the calling thread. Idempotent; for synchronous commits, a Save.
+  void StopWriter();
 
   // The wall-clock time of the last commit is kept with the save under this key, as the text of
   // its seconds since the epoch (exact far beyond 2038, unlike a 32-bit number).
@@ -152,6 +156,7 @@ class KeyValueStore {
   std::uint32_t _generation = 1;      // of _frame; 0 is never one
   std::vector<StoreChange> _changes;  // the synchronous commit's view, reused
   std::unique_ptr<StoreWriter> _writer;
+  std::unique_ptr<StoreWriter> _stoppedWriter;  // told to end, joined at destruction
   std::function<Clock::time_point()> _clock;
   std::shared_ptr<const IWallClock> _stampClock;
   std::optional<double> _previousStamp;

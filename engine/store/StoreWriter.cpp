@@ -8,11 +8,16 @@ namespace engine {
 StoreWriter::StoreWriter(StoreBackend& backend) : _backend(backend), _thread([this] { Loop(); }) {}
 
 StoreWriter::~StoreWriter() {
+  Stop();
+  _thread.join();
+}
+
+void StoreWriter::Stop() {
+  if (Stopped()) return;
   Wait();
   _state.store(kStop, std::memory_order_release);
   _state.notify_all();
   Hurry();
-  _thread.join();
 }
 
 void StoreWriter::Start(StoreBatch* batch) {

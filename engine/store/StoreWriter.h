@@ -28,7 +28,7 @@ class StoreWriter {
 
   // Starts the thread; `backend` must outlive the writer and is the writer's alone from now on.
   explicit StoreWriter(StoreBackend& backend);
-  // Finishes the batch in hand (never taken back), then stops the thread.
+  // Finishes the batch in hand (never taken back), then stops the thread and joins it.
   ~StoreWriter();
   StoreWriter(const StoreWriter&) = delete;
   StoreWriter& operator=(const StoreWriter&) = delete;
@@ -43,6 +43,11 @@ class StoreWriter {
   StoreBatch* TakeFinished(StoreCommitResult& result);
   // Blocks until the batch in hand is written.
   void Wait() const;
+  // Finishes the batch in hand (take it back first), then tells the thread to end without waiting
+  // for it to: the destructor joins it, so a quit can ask every writer to stop before it waits for
+  // any. Nothing may be started afterwards. Idempotent.
+  void Stop();
+  [[nodiscard]] bool Stopped() const { return _state.load(std::memory_order_acquire) == kStop; }
 
  private:
   enum State : int { kIdle, kWriting, kDone, kStop };

@@ -145,13 +145,42 @@ const std::filesystem::path& AnalyticsEventStore::MovedAsidePath() const {
 }
 
 AnalyticsEventStore::~AnalyticsEventStore() {
+  StopWriter();
+  _writer.join();
   {
     std::lock_guard lock(_mutex);
+    WriteLeftovers();
+  }
+  Close();
+}
+
+void AnalyticsEventStore::StopWriter() {
+  {
+    std::lock_guard lock(_mutex);
+    if (_stopping) return;
     _stopping = true;
   }
   _wake.notify_all();
-  _writer.join();
-  Close();
+}
+
+bool AnalyticsEventStore::WriteLeftovers() {
+  if (_pending.empty()) return true;
+  if (!_db) {
+    _dropped += _pending.size();
+    _pending.clear();
+    return false;
+  }
+  std::string error;
+  if (Write(_pending, error)) {
+    _written += _pending.size();
+    _pending.clear();
+    return true;
+  }
+  engine::Log::ErrorF("{} analytics events could not be written to {} and are lost: {}", _pending.size(),
+                      _file.string(), error);
+  _dropped += _pending.size();
+  _pending.clear();
+  return false;
 }
 
 void AnalyticsEventStore::Close() {
@@ -336,11 +365,14 @@ bool AnalyticsEventStore::Flush() {
   const uint64_t attemptsBefore = _attempts;
   _opened.wait(lock, [&] { return _state != FileState::Opening; });
   if (_state == FileState::Unavailable) return _written >= target && _dropped == droppedBefore;
-  _flushRequested = true;
-  _wake.notify_one();
-  _settled.wait(lock, [&] {
-    return _written + _dropped >= target || _lastFailedAttempt > attemptsBefore || _stopping;
-  });
+  if (!_writerEnded) {
+    _flushRequested = true;
+    _wake.notify_one();
+    _settled.wait(lock, [&] {
+      return _written + _dropped >= target || _lastFailedAttempt > attemptsBefore || _writerEnded;
+    });
+  }
+  if (_writerEnded) WriteLeftovers();
   return _written + _dropped >= target && _dropped == droppedBefore;
 }
 
@@ -396,8 +428,8 @@ void AnalyticsEventStore::WriterLoop() {
     const bool stopping = _stopping;
     _flushRequested = false;
     if (_pending.empty() || !_db) {
-      _settled.notify_all();
       if (stopping) break;
+      _settled.notify_all();
       continue;
     }
     batch.clear();
@@ -449,9 +481,11 @@ void AnalyticsEventStore::WriterLoop() {
       else
         engine::Log::Error(report);
     }
-    _settled.notify_all();
     if (stopping && (_pending.empty() || !ok)) break;
+    _settled.notify_all();
   }
+  _writerEnded = true;  // the lock is held: a Flush waiting sees it with the last counts
+  _settled.notify_all();
 }
 
 }  // namespace sdk

@@ -61,8 +61,12 @@ class AnalyticsEventStore {
 
   void Append(AnalyticsEvent event);
   // Blocks until every event appended before the call is written, or a write has failed; true when
-  // all of them are in the file.
+  // all of them are in the file. Once the writer has ended (StopWriter), the caller writes them.
   bool Flush();
+  // Tells the writer to write what is waiting and end, without waiting for it (the destructor joins
+  // it): a quit asks every writer to stop before it waits for any. Events appended afterwards are
+  // written by Flush or the destructor, on their caller's thread (a commit, no sync).
+  void StopWriter();
 
   // These three wait until the writer has opened the file (or given up on it).
   [[nodiscard]] bool IsOpen() const;
@@ -80,6 +84,8 @@ class AnalyticsEventStore {
   void Close();
   void WriterLoop();
   bool Write(const std::vector<AnalyticsEvent>& batch, std::string& error);  // writer thread
+  // Once the writer has ended: writes what waits on the calling thread (the lock held).
+  bool WriteLeftovers();
 
   std::filesystem::path _file;
   Options _options;
@@ -105,6 +111,7 @@ class AnalyticsEventStore {
   mutable std::condition_variable _opened;
   bool _flushRequested = false;
   bool _stopping = false;
+  bool _writerEnded = false;  // the file and statements are then whoever holds the lock's
   std::thread _writer;
 };
 

@@ -18,6 +18,7 @@ AnalyticsService::AnalyticsService(Options options) {
     if (!store->Flush())
       engine::Log::ErrorF("AnalyticsService: not every analytics event reached {}",
                           store->FilePath().string());
+    store->StopWriter();  // joined with the service, after the store's writer was told to stop too
   });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's analytics (IAnalytics): each event gets its session's next sequence number, the wall
 // time and the game time, and goes to the event store's writer thread (AnalyticsEventStore.h); the
-// store is flushed when the application quits. With collection off, events are dropped and no file
+// store is flushed when the application quits, and its writer told to end (events logged later
+// are written by whoever flushes or destroys the store). With collection off, events are dropped and no file
 // is opened. Main thread only.
 #include <filesystem>
 #include <memory>

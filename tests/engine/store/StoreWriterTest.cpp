@@ -181,5 +181,28 @@ TEST_F(StoreWriterTest, ClosingTheStoreWritesWhatWasHandedOverAndWhatWasNot) {
   EXPECT_EQ(Committed(), (MemoryStoreBackend::Table{{"first", 1}, {"second", 2}}));
 }
 
+// At quit the writer is told to end before anyone waits for it; what it held is saved first, and
+// frames after that commit on the main thread.
+TEST_F(StoreWriterTest, StoppingTheWriterSavesWhatItHeldAndLaterFramesCommitAtOnce) {
+  Close();
+  store->SetInt("first", 1);
+  store->CommitDirty();
+  AwaitHeld();
+  store->SetInt("second", 2);
+  Open();
+  store->StopWriter();
+  store->StopWriter();
+  EXPECT_FALSE(store->CommitsOnWriterThread());
+  EXPECT_FALSE(store->HasPendingChanges());
+  EXPECT_EQ(Committed(), (MemoryStoreBackend::Table{{"first", 1}, {"second", 2}}));
+  store->SetInt("third", 3);
+  store->CommitDirty();
+  EXPECT_FALSE(store->HasPendingChanges()) << "committed before CommitDirty returned";
+  EXPECT_EQ(Batches(), (std::vector<Keys>{{"first"}, {"second"}, {"third"}}));
+  store->SetInt("fourth", 4);
+  store.reset();
+  EXPECT_EQ(Committed().count("fourth"), 1u);
+}
+
 }  // namespace
 }  // namespace engine

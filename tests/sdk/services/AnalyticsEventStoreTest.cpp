@@ -137,6 +137,32 @@ TEST_F(AnalyticsEventStoreTest, ALongLogKeptFromEarlierSessionsIsFoldedInAtTheNe
   EXPECT_EQ(Errors(), 0u);
 }
 
+// A quit tells the writer to end without waiting for it: what waited is still written, and events
+// that come after it ends are written by whoever flushes or destroys the store.
+TEST_F(AnalyticsEventStoreTest, AfterTheWriterIsToldToEndEveryEventStillArrives) {
+  AnalyticsEventStore::Options lazy;
+  lazy.interval = std::chrono::hours(1);
+  lazy.wakeBatch = 1'000'000;
+  {
+    AnalyticsEventStore store(dir.Path(), lazy);
+    store.Append(Event(1, "before"));
+    store.StopWriter();
+    store.StopWriter();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.WrittenCount(), 1u);
+    store.Append(Event(2, "flushed"));
+    std::thread other([&store] { EXPECT_TRUE(store.Flush()); });  // any thread may flush
+    EXPECT_TRUE(store.Flush());
+    other.join();
+    EXPECT_EQ(store.WrittenCount(), 2u);
+    store.Append(Event(3, "at_close"));
+  }
+  std::vector<std::string> names;
+  for (const Row& row : ReadRows(File())) names.push_back(row.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"before", "flushed", "at_close"}));
+  EXPECT_EQ(Errors(), 0u);
+}
+
 TEST_F(AnalyticsEventStoreTest, ThreadsMayAppendAtOnceAndEveryEventArrives) {
   AnalyticsEventStore::Options small;
   small.wakeBatch = 16;

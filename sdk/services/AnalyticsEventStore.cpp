@@ -363,6 +363,9 @@ bool AnalyticsEventStore::Flush() {
   const uint64_t droppedBefore = _dropped;
   // Only an attempt begun after this call holds every event appended before it.
   const uint64_t attemptsBefore = _attempts;
+  // Nothing to write: no need to wait for the file's open (a quit of a session that logged nothing
+  // goes on while the writer opens it; the destructor joins the writer).
+  if (_written == target) return true;
   _opened.wait(lock, [&] { return _state != FileState::Opening; });
   if (_state == FileState::Unavailable) return _written >= target && _dropped == droppedBefore;
   if (!_writerEnded) {

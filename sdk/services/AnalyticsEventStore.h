@@ -61,7 +61,8 @@ class AnalyticsEventStore {
 
   void Append(AnalyticsEvent event);
   // Blocks until every event appended before the call is written, or a write has failed; true when
-  // all of them are in the file. Once the writer has ended (StopWriter), the caller writes them.
+  // all of them are in the file (at once when there are none). Once the writer has ended
+  // (StopWriter), the caller writes them.
   bool Flush();
   // Tells the writer to write what is waiting and end, without waiting for it (the destructor joins
   // it): a quit asks every writer to stop before it waits for any. Events appended afterwards are

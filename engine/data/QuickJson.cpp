@@ -258,6 +258,15 @@ class Reader {
       }
       return true;
     }
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    // Correctly rounded, as the C library's strtod that the general parser calls is, so the same
+    // double; a value out of range is left to it.
+    double v = 0;
+    auto [end, error] = std::from_chars(first, last, v);
+    if (error != std::errc() || end != last || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+#else
     // strtod, as the general parser reads doubles; a long token is left to it.
     char buffer[64];
     const size_t length = static_cast<size_t>(last - first);
@@ -270,6 +279,7 @@ class Reader {
     if (errno != 0 || end != buffer + length || !std::isfinite(v)) return false;
     out = v;
     return true;
+#endif
   }
 };
 

@@ -24,6 +24,7 @@ struct ResourceState {
   std::map<std::string, LoadedResourceFile> files;                     // by file path
   std::map<std::string, std::vector<std::unique_ptr<Object>>> memory;  // by resource name
   std::set<std::string> loading;                                       // files being read (cycle guard)
+  std::map<std::string, std::string> normalRoots;                      // a root as given: its normal form
 };
 
 }  // namespace engine

@@ -160,7 +160,10 @@ std::vector<Object*> Resources::LoadAllObjects(std::string_view name) {
     std::filesystem::path file = root / (std::string(name) + ".json");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) continue;
-    std::string key = file.lexically_normal().string();
+    auto normal = state.normalRoots.find(root.native());
+    if (normal == state.normalRoots.end())
+      normal = state.normalRoots.emplace(root.native(), root.lexically_normal().string()).first;
+    std::string key = detail::ResourceFileKey(root, normal->second, std::string(name) + ".json");
     auto it = state.files.find(key);
     if (it == state.files.end()) {
       if (state.loading.count(key))
@@ -208,6 +211,26 @@ void Resources::Clear() {
   state.files.clear();
   state.memory.clear();
   state.loading.clear();
+}
+
+std::string detail::ResourceFileKey(const std::filesystem::path& root, const std::string& normalRoot,
+                                    std::string_view relative) {
+  // Normalising never joins a name of `relative` with the root's when neither side has a "." or
+  // ".." to fold, so the root's normal form, a separator and `relative` are the whole path's.
+  bool plain = !normalRoot.empty() && normalRoot != "." && normalRoot.back() != '/' && !relative.empty();
+  for (size_t start = 0; plain && start <= relative.size();) {
+    size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    const std::string_view part = relative.substr(start, end - start);
+    plain = !part.empty() && part != "." && part != "..";
+    start = end + 1;
+  }
+  if (!plain) return (root / relative).lexically_normal().string();
+  std::string key;
+  key.reserve(normalRoot.size() + 1 + relative.size());
+  key.append(normalRoot).push_back('/');
+  key.append(relative);
+  return key;
 }
 
 Object* ResolveAssetReference(std::string_view name, const std::function<bool(Object*)>& isWanted,

@@ -65,4 +65,12 @@ class Resources {
   static void Clear();
 };
 
+namespace detail {
+// The key a resource file is kept under: `(root / relative).lexically_normal()`, built from the
+// root's normal form (`normalRoot`, worked out once per root) without normalising the whole path
+// again at every look-up. `relative` is a safe name (no "..") with its extension.
+[[nodiscard]] std::string ResourceFileKey(const std::filesystem::path& root, const std::string& normalRoot,
+                                          std::string_view relative);
+}  // namespace detail
+
 }  // namespace engine

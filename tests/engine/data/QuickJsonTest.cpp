@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -67,6 +68,31 @@ TEST(QuickJsonTest, ReadsWhatTheGeneralParserReadsTheSameWay) {
     ASSERT_TRUE(quick.has_value());
     EXPECT_TRUE(SameDocument(*quick, Json::parse(text)));
   }
+}
+
+TEST(QuickJsonTest, DoublesAreTheGeneralParsersToTheBit) {
+  // Hard roundings (halfway cases, the ends of the range, long digit strings); one the quick reader
+  // leaves to the general parser is fine, a different double is not.
+  const char* texts[] = {"9007199254740993.0",
+                         "2.2250738585072011e-308",
+                         "2.2250738585072014e-308",
+                         "1.7976931348623157e308",
+                         "4.9406564584124654e-324",
+                         "5e-324",
+                         "0.1000000000000000055511151231257827",
+                         "1.00000000000000011102230246251565404236316680908203125",
+                         "123456789012345678901234567890e-10",
+                         "7.0e-10",
+                         "-3.14159"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const std::optional<Json> quick = QuickParseJson(text);
+    if (!quick) continue;
+    ASSERT_TRUE(quick->is_number_float());
+    const double a = quick->get<double>(), b = Json::parse(text).get<double>();
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << a << " against " << b;
+  }
+  EXPECT_TRUE(QuickParseJson("2.2250738585072014e-308").has_value());
 }
 
 TEST(QuickJsonTest, LeavesToTheGeneralParserWhatItDoesNotTake) {

@@ -15,7 +15,12 @@ TypeRegistryState* Registry() {
 
 }  // namespace
 
-TypeRegistryState::TypeRegistryState() = default;
+// A run registers some 150 classes: room for them from the start spares the maps their rehashes,
+// each of which hashed every type's mangled name again.
+TypeRegistryState::TypeRegistryState() {
+  byName.reserve(256);
+  byType.reserve(256);
+}
 TypeRegistryState::~TypeRegistryState() = default;
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {

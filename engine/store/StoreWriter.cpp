@@ -5,11 +5,11 @@
 
 namespace engine {
 
-StoreWriter::StoreWriter(StoreBackend& backend) : _backend(backend) {}
+StoreWriter::StoreWriter(StoreBackend& backend) : _backend(backend), _thread([this] { Loop(); }) {}
 
 StoreWriter::~StoreWriter() {
   Stop();
-  if (_thread.joinable()) _thread.join();
+  _thread.join();
 }
 
 void StoreWriter::Stop() {
@@ -22,11 +22,6 @@ void StoreWriter::Stop() {
 
 void StoreWriter::Start(StoreBatch* batch) {
   _batch = batch;
-  if (!_thread.joinable()) {
-    _state.store(kWriting);
-    _thread = std::thread([this] { Loop(); });  // it finds the batch at its first look
-    return;
-  }
   // Sequentially consistent with the writer's "dozing, then look once more": either it sees this
   // batch, or this sees it dozing and wakes it.
   _state.store(kWriting);

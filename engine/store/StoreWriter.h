@@ -26,8 +26,7 @@ class StoreWriter {
   static constexpr std::chrono::microseconds kPollEvery{1000};
   static constexpr std::chrono::milliseconds kDozeAfter{1000};
 
-  // `backend` must outlive the writer and is the writer's alone from now on. The thread starts with
-  // the first batch: a session that changes nothing starts and joins none.
+  // Starts the thread; `backend` must outlive the writer and is the writer's alone from now on.
   explicit StoreWriter(StoreBackend& backend);
   // Finishes the batch in hand (never taken back), then stops the thread and joins it.
   ~StoreWriter();
@@ -37,7 +36,7 @@ class StoreWriter {
   // Nothing in hand: the last batch was written and taken back.
   [[nodiscard]] bool Idle() const { return _state.load(std::memory_order_acquire) == kIdle; }
   // Starts writing `batch` (only when Idle): one atomic store, and a wake-up only when the writer
-  // has been without work for kDozeAfter; the first one starts the thread.
+  // has been without work for kDozeAfter.
   void Start(StoreBatch* batch);
   // The batch in hand once it is written, with the commit's result; null while it is being written
   // or when none is in hand.

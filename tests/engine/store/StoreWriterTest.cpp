@@ -4,8 +4,6 @@
 // tests also run under ThreadSanitizer (tests/tsan).
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -101,33 +99,6 @@ class StoreWriterTest : public ::testing::Test {
 };
 
 using Keys = std::vector<std::string>;
-
-int ThreadCount() {
-  int count = 0;
-  if (DIR* tasks = opendir("/proc/self/task")) {
-    while (const dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.' ? 1 : 0;
-    closedir(tasks);
-  }
-  return count;
-}
-
-// A session that changes nothing (a short headless run) neither starts nor joins a thread.
-TEST_F(StoreWriterTest, TheThreadStartsWithTheFirstBatch) {
-  const int before = ThreadCount();
-  {
-    KeyValueStore idle(std::make_unique<GatedBackend>(std::make_shared<GatedBackend::Shared>()),
-                       KeyValueStoreOptions{StoreCommits::WriterThread, {}});
-    EXPECT_TRUE(idle.CommitsOnWriterThread());
-    idle.CommitDirty();
-    EXPECT_TRUE(idle.Save());
-    EXPECT_EQ(ThreadCount(), before);
-  }
-  store->SetInt("first", 1);
-  store->CommitDirty();
-  EXPECT_EQ(ThreadCount(), before + 1);
-  EXPECT_TRUE(store->Save());
-  EXPECT_EQ(Committed(), (MemoryStoreBackend::Table{{"first", 1}}));
-}
 
 TEST_F(StoreWriterTest, FramesThatComeWhileABatchIsWrittenGoTogetherIntoTheNext) {
   Close();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/QuickJson.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteStoreBackend.h"
 #include "sdk/services/AnalyticsEventStore.h"
@@ -181,6 +183,27 @@ void BM_ParseTheSameTexts(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
 }
 BENCHMARK(BM_ParseTheSameTexts)->Unit(benchmark::kMicrosecond);
+
+// The same texts, in memory, through the quick reader the data files are read with.
+void BM_QuickReadTheSameTexts(benchmark::State& state) {
+  std::vector<std::string> texts;
+  size_t bytes = 0;
+  for (const std::filesystem::path& file : StartupDataFiles()) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    texts.push_back(text.str());
+    bytes += texts.back().size();
+  }
+  for (auto _ : state)
+    for (const std::string& text : texts) {
+      std::optional<engine::Json> json = engine::QuickParseJson(text);
+      if (!json) state.SkipWithError("a shipped text the quick reader leaves to the general parser");
+      benchmark::DoNotOptimize(json);
+    }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_QuickReadTheSameTexts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

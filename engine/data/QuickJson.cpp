@@ -1,5 +1,6 @@
 #include "engine/data/QuickJson.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,20 @@ namespace {
 
 // Deeper documents are left to the general parser, which keeps its own stack.
 constexpr int kMaxDepth = 256;
+
+// What a byte is to the scanning loops, one look-up each instead of a chain of comparisons: the
+// files are indented, and most of their bytes are spaces or plain text in strings.
+constexpr uint8_t kSpace = 1;  // between tokens: space, tab, line feed, carriage return
+constexpr uint8_t kPlain = 2;  // taken as it is in a string: printable ASCII but '"' and '\\'
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0x20; c < 0x80; ++c)
+    if (c != '"' && c != '\\') classes[static_cast<size_t>(c)] = kPlain;
+  for (char c : {' ', '\t', '\n', '\r'}) classes[static_cast<unsigned char>(c)] |= kSpace;
+  return classes;
+}
+constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 
 class Reader {
  public:
@@ -29,7 +44,7 @@ class Reader {
   const unsigned char* _end;
 
   void SkipSpace() {
-    while (_at != _end && (*_at == ' ' || *_at == '\n' || *_at == '\r' || *_at == '\t')) ++_at;
+    while (_at != _end && (kClasses[*_at] & kSpace)) ++_at;
   }
 
   bool Literal(std::string_view word) {
@@ -162,7 +177,7 @@ class Reader {
     ++_at;  // '"'
     for (;;) {
       const unsigned char* run = _at;
-      while (_at != _end && *_at >= 0x20 && *_at < 0x80 && *_at != '"' && *_at != '\\') ++_at;
+      while (_at != _end && (kClasses[*_at] & kPlain)) ++_at;
       out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(_at - run));
       if (_at == _end) return false;
       const unsigned char c = *_at;

@@ -20,21 +20,25 @@
 
 namespace {
 
-// Arg: the surface's height (540 x 960 is the default window, 1080 x 1920 a phone's screen).
-void BM_ShippedGameFrame(benchmark::State& state) {
+// The shipped game after a minute of greedy autoplay, on a memory store (nothing is saved).
+std::unique_ptr<engine::Engine> PlayedForAMinute() {
   engine::EngineOptions options;
-  options.assetsDir = DIGEST_DEFAULT_ASSETS_DIR;  // a memory store: nothing is saved
+  options.assetsDir = DIGEST_DEFAULT_ASSETS_DIR;
   auto engine = std::make_unique<engine::Engine>(std::move(options));
   digest::app::RegisterAllTypes();
   digest::app::InstallStartupHooks();
   engine->Start();
-  {
-    digest::app::Autoplayer player;
-    for (int i = 0; i < 60 * 60; ++i) {
-      player.BeforeFrame();
-      engine->Step(1.0f / 60.0f);
-    }
+  digest::app::Autoplayer player;
+  for (int i = 0; i < 60 * 60; ++i) {
+    player.BeforeFrame();
+    engine->Step(1.0f / 60.0f);
   }
+  return engine;
+}
+
+// Arg: the surface's height (540 x 960 is the default window, 1080 x 1920 a phone's screen).
+void BM_ShippedGameFrame(benchmark::State& state) {
+  auto engine = PlayedForAMinute();
   const auto height = static_cast<int>(state.range(0));
   engine::SoftwareDrawSurface surface(height * 9 / 16, height);
   std::unique_ptr<engine::ITextRasteriser> font = digest::app::OpenFrontEndFont();
@@ -53,19 +57,7 @@ BENCHMARK(BM_ShippedGameFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecon
 // Args: the height; 0 the frame and the dimmer drawn straight onto the surface (the dimmer
 // blended), 1 the frame drawn as the window draws it, the dimmer folded into it.
 void BM_ShippedGameFrameUnderDimmer(benchmark::State& state) {
-  engine::EngineOptions options;
-  options.assetsDir = DIGEST_DEFAULT_ASSETS_DIR;
-  auto engine = std::make_unique<engine::Engine>(std::move(options));
-  digest::app::RegisterAllTypes();
-  digest::app::InstallStartupHooks();
-  engine->Start();
-  {
-    digest::app::Autoplayer player;
-    for (int i = 0; i < 60 * 60; ++i) {
-      player.BeforeFrame();
-      engine->Step(1.0f / 60.0f);
-    }
-  }
+  auto engine = PlayedForAMinute();
   const auto height = static_cast<int>(state.range(0));
   engine::SoftwareDrawSurface surface(height * 9 / 16, height);
   std::unique_ptr<engine::ITextRasteriser> font = digest::app::OpenFrontEndFont();

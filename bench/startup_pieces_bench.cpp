@@ -164,10 +164,10 @@ void BM_ReadStartupDataFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadStartupDataFiles)->Unit(benchmark::kMicrosecond);
 
-// The anchor: the same texts, already in memory, through nlohmann::json::parse.
-void BM_ParseTheSameTexts(benchmark::State& state) {
+// The start's data files' texts, in memory; `bytes` their total size.
+std::vector<std::string> StartupDataTexts(size_t& bytes) {
   std::vector<std::string> texts;
-  size_t bytes = 0;
+  bytes = 0;
   for (const std::filesystem::path& file : StartupDataFiles()) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -175,6 +175,13 @@ void BM_ParseTheSameTexts(benchmark::State& state) {
     texts.push_back(text.str());
     bytes += texts.back().size();
   }
+  return texts;
+}
+
+// The anchor: the same texts, already in memory, through nlohmann::json::parse.
+void BM_ParseTheSameTexts(benchmark::State& state) {
+  size_t bytes = 0;
+  const std::vector<std::string> texts = StartupDataTexts(bytes);
   for (auto _ : state)
     for (const std::string& text : texts) {
       nlohmann::json json = nlohmann::json::parse(text);
@@ -186,15 +193,8 @@ BENCHMARK(BM_ParseTheSameTexts)->Unit(benchmark::kMicrosecond);
 
 // The same texts, in memory, through the quick reader the data files are read with.
 void BM_QuickReadTheSameTexts(benchmark::State& state) {
-  std::vector<std::string> texts;
   size_t bytes = 0;
-  for (const std::filesystem::path& file : StartupDataFiles()) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    texts.push_back(text.str());
-    bytes += texts.back().size();
-  }
+  const std::vector<std::string> texts = StartupDataTexts(bytes);
   for (auto _ : state)
     for (const std::string& text : texts) {
       std::optional<engine::Json> json = engine::QuickParseJson(text);

@@ -4,14 +4,13 @@
 // SQLite, libpng, zlib and fmt are inside it (and the C++ library, where it is built so), so the
 // loader loads none of them either; the HTTP client module is still loaded for an address.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -25,15 +24,8 @@ Ran RunWithLoaderLog(const std::string& executable, const testsupport::TempDir& 
                      const std::string& runArguments = "--frames 2") {
   const std::string command = "LD_DEBUG=libs '" + executable + "' --headless --data-dir '" +
                               (dir.Path() / "save").string() + "' " + runArguments + " 2>&1";
-  Ran ran;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return ran;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) ran.loaderLog.append(buffer, n);
-  const int status = pclose(pipe);
-  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  testsupport::ProgramRun run = testsupport::RunCapturingOutput(command);
+  return {run.code, std::move(run.output)};
 }
 
 TEST(HeadlessExecutableTest, PlaysWithoutLoadingTheWindowOrHttpLibraries) {

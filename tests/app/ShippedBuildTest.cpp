@@ -4,43 +4,28 @@
 // the recorded seeded economy, remote values over HTTP through the separately built client module,
 // and a screenshot through the windowed build. ./test builds them first; a missing one fails.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Ran {
-  int code = -1;
-  std::string output;  // stdout and stderr, with the loader's lines where asked for
-};
+using Ran = testsupport::ProgramRun;
 
 Ran RunShipped(const std::string& name, const std::string& arguments, bool loaderLog = false) {
   const std::string executable = std::string(DIGEST_RELEASE_APP_DIR) + "/" + name;
-  Ran ran;
-  if (!std::filesystem::exists(executable)) {
-    ran.output = executable + " is missing: ./test builds it with the release preset";
-    return ran;
-  }
-  const std::string command =
-      std::string(loaderLog ? "LD_DEBUG=libs " : "") + "'" + executable + "' " + arguments + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return ran;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) ran.output.append(buffer, n);
-  const int status = pclose(pipe);
-  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  if (!std::filesystem::exists(executable))
+    return {-1, executable + " is missing: ./test builds it with the release preset"};
+  return testsupport::RunCapturingOutput(std::string(loaderLog ? "LD_DEBUG=libs " : "") + "'" + executable +
+                                         "' " + arguments + " 2>&1");
 }
 
 json ReadJson(const std::filesystem::path& file) {

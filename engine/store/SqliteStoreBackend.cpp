@@ -16,6 +16,7 @@
 #include "engine/log/Log.h"
 #include "engine/log/MessageText.h"
 #include "engine/store/DamagedFile.h"
+#include "engine/store/SqliteTables.h"
 #include "engine/store/StoreRows.h"
 #include "engine/store/WalScan.h"
 
@@ -404,33 +405,10 @@ void SqliteStoreBackend::CheckWriteAheadLog(const std::filesystem::path& path) {
 
 SqliteStoreBackend::OpenResult SqliteStoreBackend::ReadSchema(sqlite3* db, Schema& schema) {
   std::vector<Column> entries, journal;
-  std::vector<std::string> tableNames, tableTexts;
-  int rc = SQLITE_OK;
-  {
-    Statement tables;
-    if ((rc = Prepare(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table'", &tables.handle)) ==
-        SQLITE_OK) {
-      while ((rc = sqlite3_step(tables.handle)) == SQLITE_ROW) {
-        tableNames.push_back(ColumnText(tables.handle, 0));
-        tableTexts.push_back(ColumnText(tables.handle, 1));
-      }
-      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-  }
-  // The file as this build makes it: both tables spelled as created (SQLite keeps the text without
-  // its "IF NOT EXISTS"), so their columns are known. Any other file is read column by column, which
-  // costs a start several times more (a table-valued pragma per table).
-  auto created = [](std::string_view create) {
-    std::string text(create);
-    if (const size_t at = text.find("IF NOT EXISTS "); at != std::string::npos) text.erase(at, 14);
-    return text;
-  };
-  const bool asCreated =
-      rc == SQLITE_OK && tableNames.size() == 2 &&
-      ((tableNames[0] == "entries" && tableNames[1] == "journal" &&
-        tableTexts[0] == created(kCreateEntries) && tableTexts[1] == created(kCreateJournal)) ||
-       (tableNames[0] == "journal" && tableNames[1] == "entries" &&
-        tableTexts[0] == created(kCreateJournal) && tableTexts[1] == created(kCreateEntries)));
+  std::vector<SqliteTable> tables;
+  int rc = ListSqliteTables(db, tables, true);
+  const bool asCreated = rc == SQLITE_OK && SqliteTablesAsCreated(tables, {{"entries", kCreateEntries},
+                                                                           {"journal", kCreateJournal}});
   if (asCreated) {
     entries = kEntriesColumns;
     journal = kJournalColumns;
@@ -463,9 +441,12 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::ReadSchema(sqlite3* db, Schem
     return {Outcome::Unavailable, fmt::format("reading its schema failed: {}", sqlite3_errmsg(db))};
   }
   if (entries.empty()) {
-    if (!tableNames.empty())
-      return {Outcome::Damaged, fmt::format("it has an unexpected schema (no table 'entries'; tables: {})",
-                                            Join(tableNames, ", "))};
+    if (!tables.empty()) {
+      std::vector<std::string> names;
+      for (const SqliteTable& table : tables) names.push_back(table.name);
+      return {Outcome::Damaged,
+              fmt::format("it has an unexpected schema (no table 'entries'; tables: {})", Join(names, ", "))};
+    }
     schema.fresh = true;
     return {};
   }

@@ -11,6 +11,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/DamagedFile.h"
+#include "engine/store/SqliteTables.h"
 
 namespace sdk {
 namespace {
@@ -231,30 +232,13 @@ AnalyticsEventStore::Opened AnalyticsEventStore::TryOpen(std::string& finding) {
     return Opened::Damaged;
   }
 
-  std::vector<std::pair<std::string, std::string>> created;  // name and text of each table
-  sqlite3_stmt* listed = nullptr;
-  rc = sqlite3_prepare_v2(
-      db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
-      &listed, nullptr);
-  if (rc == SQLITE_OK) {
-    auto text = [listed](int column) {
-      const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(listed, column));
-      return chars ? std::string(chars) : std::string();
-    };
-    while ((rc = sqlite3_step(listed)) == SQLITE_ROW) created.emplace_back(text(0), text(1));
-  }
-  sqlite3_finalize(listed);
-  if (rc != SQLITE_DONE) return fail("reading its schema");
-  const int tables = static_cast<int>(created.size());
-  // Both tables as this build creates them: their columns are known. Any other file is read column
-  // by column, which costs an open several times more (a table-valued pragma per table).
-  auto asCreated = [&created](std::string_view name, std::string_view create) {
-    for (const auto& [table, text] : created)
-      if (table == name) return text == create;
-    return false;
-  };
+  std::vector<engine::SqliteTable> listed;
+  if (engine::ListSqliteTables(db, listed, false) != SQLITE_OK) return fail("reading its schema");
+  const int tables = static_cast<int>(listed.size());
+  const bool asCreated =
+      engine::SqliteTablesAsCreated(listed, {{"sessions", kCreateSessions}, {"events", kCreateEvents}});
   std::vector<std::string> sessions, events;
-  if (tables == 2 && asCreated("sessions", kCreateSessions) && asCreated("events", kCreateEvents)) {
+  if (asCreated) {
     sessions = kSessionColumns;
     events = kEventColumns;
   } else if (tables > 0) {
